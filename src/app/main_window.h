@@ -1,0 +1,36 @@
+#pragma once
+
+#include <QWidget>
+
+class QCloseEvent;
+class QWebEngineProfile;
+class QWebEngineView;
+
+namespace harlune {
+
+// The window labelled "main": the page's web view filling a plain window. It is created hidden
+// and centred; whoever owns it decides when to show it.
+class MainWindow : public QWidget {
+    Q_OBJECT
+public:
+    static constexpr int kWidth = 1200;
+    static constexpr int kHeight = 800;
+    static constexpr int kMinimumWidth = 760;
+    static constexpr int kMinimumHeight = 560;
+
+    explicit MainWindow(QWebEngineProfile* profile, QWidget* parent = nullptr);
+
+    QWebEngineView* page_view() const { return view_; }
+
+signals:
+    // The person asked to close the window. The window stays open; the owner hides it.
+    void closeRequested();
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    QWebEngineView* view_;
+};
+
+} // namespace harlune

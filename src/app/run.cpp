@@ -1,0 +1,66 @@
+#include "app/run.h"
+
+#include "app/app_state.h"
+#include "app/host.h"
+#include "app/identity.h"
+#include "app/log_categories.h"
+#include "app/logging.h"
+#include "app/page_scheme.h"
+#include "app/single_instance.h"
+#include "platform/termination.h"
+
+#include <QApplication>
+#include <QDir>
+
+namespace harlune {
+
+namespace {
+
+// Taken before the toolkit sees them: it removes the options it understands.
+QStringList process_arguments(int argc, char** argv) {
+    QStringList arguments;
+    for (int i = 0; i < argc; ++i) {
+        arguments << QString::fromLocal8Bit(argv[i]);
+    }
+    return arguments;
+}
+
+} // namespace
+
+int run(int argc, char** argv) {
+    logging::install();
+    const QStringList arguments = process_arguments(argc, argv);
+
+    register_page_scheme();
+    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QLatin1String(identity::kProductName));
+    QApplication::setApplicationVersion(QLatin1String(identity::kVersion));
+    QApplication::setDesktopFileName(QLatin1String(identity::kIdentifier));
+    // Closing the window hides it; the host lives on in the tray.
+    QApplication::setQuitOnLastWindowClosed(false);
+
+    SingleInstance instance(QLatin1String(identity::kIdentifier));
+    switch (instance.claim(arguments, QDir::currentPath())) {
+    case SingleInstance::Claim::HandedOver:
+        return 0;
+    case SingleInstance::Claim::Failed:
+        qCCritical(lcHost) << "error while building Harlune: the single-instance guard failed";
+        return 1;
+    case SingleInstance::Claim::Primary:
+        break;
+    }
+
+    AppState state;
+    Host host(state, arguments);
+    QObject::connect(&instance, &SingleInstance::secondLaunch, &host, [&host] { host.show_main(); });
+    platform::watch_termination_requests(&host, [&host] { host.quit(); });
+
+    if (const auto error = host.build()) {
+        qCCritical(lcHost).noquote() << "error while building Harlune:" << *error;
+        return 1;
+    }
+    return QApplication::exec();
+}
+
+} // namespace harlune

@@ -1,0 +1,43 @@
+#pragma once
+
+#include <QLocalServer>
+#include <QLockFile>
+#include <QObject>
+#include <QStringList>
+
+#include <memory>
+
+namespace harlune {
+
+// Keeps one running instance per user. A later launch hands its arguments and working folder to
+// the running instance and ends; the running instance hears of it through secondLaunch.
+class SingleInstance : public QObject {
+    Q_OBJECT
+public:
+    enum class Claim {
+        Primary,     // this process is the instance
+        HandedOver,  // another instance runs and has taken this launch's arguments
+        Failed,      // neither: the guard could not be set up or the instance did not answer
+    };
+
+    explicit SingleInstance(const QString& identifier, QObject* parent = nullptr);
+    ~SingleInstance() override;
+
+    // Blocks until this process is the instance or has handed over, at most a few seconds.
+    Claim claim(const QStringList& arguments, const QString& working_dir);
+
+signals:
+    void secondLaunch(const QStringList& arguments, const QString& working_dir);
+
+private:
+    enum class HandOver { NoInstance, Done, NoAnswer };
+    HandOver hand_over(const QStringList& arguments, const QString& working_dir);
+    bool listen();
+    void read_launch(class QLocalSocket* socket);
+
+    QString server_name_;
+    QLockFile lock_;
+    QLocalServer server_;
+};
+
+} // namespace harlune

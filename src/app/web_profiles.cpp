@@ -1,0 +1,25 @@
+#include "app/web_profiles.h"
+
+#include "app/identity.h"
+#include "app/page_scheme.h"
+
+#include <QStandardPaths>
+#include <QWebEngineProfile>
+
+namespace harlune {
+
+QString local_data_dir() {
+    return QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) +
+           QLatin1Char('/') + QLatin1String(identity::kIdentifier);
+}
+
+QWebEngineProfile* make_main_page_profile(QObject* parent) {
+    auto* profile = new QWebEngineProfile(QStringLiteral("main"), parent);
+    const QString folder = local_data_dir() + QStringLiteral("/web/main");
+    profile->setPersistentStoragePath(folder + QStringLiteral("/storage"));
+    profile->setCachePath(folder + QStringLiteral("/cache"));
+    profile->installUrlSchemeHandler(kPageScheme, new PageSchemeHandler(profile));
+    return profile;
+}
+
+} // namespace harlune

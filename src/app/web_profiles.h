@@ -1,0 +1,17 @@
+#pragma once
+
+#include <QString>
+
+class QObject;
+class QWebEngineProfile;
+
+namespace harlune {
+
+// The folder for the program's local data: web storage and caches.
+QString local_data_dir();
+
+// The persistent profile of the main window's page: its local storage survives restarts. The
+// page's own scheme is served only here, so no other web view can load the page's files.
+QWebEngineProfile* make_main_page_profile(QObject* parent);
+
+} // namespace harlune

@@ -1,0 +1,14 @@
+#pragma once
+
+#include <QString>
+
+#include <optional>
+
+namespace harlune::platform {
+
+// The per-user folder for settings that follow the person (Windows: roaming application data;
+// Linux: $XDG_CONFIG_HOME or ~/.config; macOS: Application Support). None when it cannot be
+// determined.
+std::optional<QString> roaming_app_data_dir();
+
+} // namespace harlune::platform
