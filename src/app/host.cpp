@@ -2,6 +2,7 @@
 
 #include "app/launch_args.h"
 #include "app/main_window.h"
+#include "app/saved_choices.h"
 #include "app/web_profiles.h"
 #include "app/window_geometry.h"
 #include "settings/settings_file.h"
@@ -26,10 +27,8 @@ std::optional<QString> Host::build() {
 
 std::optional<QString> Host::setup() {
     const Settings settings = load_settings(settings_file_);
-    state_.shared->with([&settings](SharedRecord& record) {
-        record.lang = settings.lang ? std::optional(lang_of(*settings.lang)) : std::nullopt;
-        record.muted = settings.notifications == false;
-    });
+    state_.shared->with(
+        [&settings](SharedRecord& record) { apply_saved_choices(record, settings); });
     restore_window_state(*window_, settings);
     if (!launched_minimized(arguments_)) {
         show_main();

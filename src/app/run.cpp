@@ -12,6 +12,8 @@
 #include <QApplication>
 #include <QDir>
 
+#include <vector>
+
 namespace harlune {
 
 namespace {
@@ -25,6 +27,21 @@ QStringList process_arguments(int argc, char** argv) {
     return arguments;
 }
 
+// The web engine reads its switches from the program's arguments. Its own log would otherwise
+// go straight to standard error past the host's logger; only fatal records are left to it.
+// Switches given at launch come later and so still win, for debugging.
+std::vector<char*> web_engine_argv(int argc, char** argv) {
+    static char quiet[] = "--log-level=3";
+    std::vector<char*> result;
+    result.push_back(argv[0]);
+    result.push_back(quiet);
+    for (int i = 1; i < argc; ++i) {
+        result.push_back(argv[i]);
+    }
+    result.push_back(nullptr);
+    return result;
+}
+
 } // namespace
 
 int run(int argc, char** argv) {
@@ -33,7 +50,9 @@ int run(int argc, char** argv) {
 
     register_page_scheme();
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
-    QApplication app(argc, argv);
+    std::vector<char*> toolkit_argv = web_engine_argv(argc, argv);
+    int toolkit_argc = static_cast<int>(toolkit_argv.size()) - 1;
+    QApplication app(toolkit_argc, toolkit_argv.data());
     QApplication::setApplicationName(QLatin1String(identity::kProductName));
     QApplication::setApplicationVersion(QLatin1String(identity::kVersion));
     QApplication::setDesktopFileName(QLatin1String(identity::kIdentifier));
@@ -53,7 +72,8 @@ int run(int argc, char** argv) {
 
     AppState state;
     Host host(state, arguments);
-    QObject::connect(&instance, &SingleInstance::secondLaunch, &host, [&host] { host.show_main(); });
+    QObject::connect(&instance, &SingleInstance::secondLaunch, &host,
+                     [&host] { host.show_main(); });
     platform::watch_termination_requests(&host, [&host] { host.quit(); });
 
     if (const auto error = host.build()) {

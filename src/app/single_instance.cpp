@@ -32,7 +32,8 @@ SingleInstance::SingleInstance(const QString& identifier, QObject* parent)
     server_.setSocketOptions(QLocalServer::UserAccessOption);
     connect(&server_, &QLocalServer::newConnection, this, [this] {
         while (QLocalSocket* socket = server_.nextPendingConnection()) {
-            connect(socket, &QLocalSocket::readyRead, this, [this, socket] { read_launch(socket); });
+            connect(socket, &QLocalSocket::readyRead, this,
+                    [this, socket] { read_launch(socket); });
             connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
             read_launch(socket);
         }
@@ -94,7 +95,8 @@ bool SingleInstance::listen() {
     // A socket file left by an instance that died would refuse the name.
     QLocalServer::removeServer(server_name_);
     if (!server_.listen(server_name_)) {
-        qCCritical(lcHost).noquote() << "cannot listen for later launches:" << server_.errorString();
+        qCCritical(lcHost).noquote()
+            << "cannot listen for later launches:" << server_.errorString();
         return false;
     }
     return true;

@@ -15,9 +15,9 @@ class SingleInstance : public QObject {
     Q_OBJECT
 public:
     enum class Claim {
-        Primary,     // this process is the instance
-        HandedOver,  // another instance runs and has taken this launch's arguments
-        Failed,      // neither: the guard could not be set up or the instance did not answer
+        Primary,    // this process is the instance
+        HandedOver, // another instance runs and has taken this launch's arguments
+        Failed,     // neither: the guard could not be set up or the instance did not answer
     };
 
     explicit SingleInstance(const QString& identifier, QObject* parent = nullptr);

@@ -99,7 +99,8 @@ QString error_text(ErrorKind kind, const QString& message) {
 }
 
 QString system_error_display(const std::error_code& error) {
-    return QString::fromLocal8Bit(error.message()) + QStringLiteral(" (os error %1)").arg(error.value());
+    return QString::fromLocal8Bit(error.message()) +
+           QStringLiteral(" (os error %1)").arg(error.value());
 }
 
 QString io_error_text(const QString& context, const std::error_code& error) {

@@ -38,7 +38,8 @@ public:
     bool start_array(std::size_t) override { return open(json::array()); }
     bool end_array() override { return close(); }
 
-    bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception& ex) override {
+    bool parse_error(std::size_t, const std::string&,
+                     const nlohmann::detail::exception& ex) override {
         error_ = ex.what();
         return false;
     }
@@ -84,6 +85,14 @@ private:
 } // namespace
 
 std::optional<nlohmann::json> parse_strict_json(std::string_view text, std::string* error) {
+    // The library's lexer takes a NUL byte for the end of the input, so "{}\0anything" would
+    // pass. Valid JSON never holds a raw NUL (inside a string it must be escaped), so refuse it.
+    if (text.find('\0') != std::string_view::npos) {
+        if (error) {
+            *error = "NUL byte in JSON text";
+        }
+        return std::nullopt;
+    }
     StrictBuilder builder;
     const bool ok = json::sax_parse(text.begin(), text.end(), &builder,
                                     nlohmann::detail::input_format_t::json, /*strict=*/true);

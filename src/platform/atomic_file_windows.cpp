@@ -4,9 +4,8 @@
 #include <QFileInfo>
 #include <QRandomGenerator>
 
-#include <windows.h>
-
 #include <filesystem>
+#include <windows.h>
 
 namespace harlune::platform {
 
@@ -29,10 +28,9 @@ std::error_code write_file_atomically(const QString& path, const QByteArray& byt
 
     const std::wstring target = QDir::toNativeSeparators(info.absoluteFilePath()).toStdWString();
     const std::wstring temporary =
-        QDir::toNativeSeparators(folder + QStringLiteral("/.") + info.fileName() +
-                                 QStringLiteral(".") +
-                                 QString::number(QRandomGenerator::global()->generate64(), 36) +
-                                 QStringLiteral(".tmp"))
+        QDir::toNativeSeparators(
+            folder + QStringLiteral("/.") + info.fileName() + QStringLiteral(".") +
+            QString::number(QRandomGenerator::global()->generate64(), 36) + QStringLiteral(".tmp"))
             .toStdWString();
     HANDLE file = CreateFileW(temporary.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
                               FILE_ATTRIBUTE_NORMAL, nullptr);

@@ -28,13 +28,12 @@ void watch_termination_requests(QObject* owner, std::function<void()> on_request
     }
     ::fcntl(g_signal_pipe[1], F_SETFL, O_NONBLOCK);
     auto* notifier = new QSocketNotifier(g_signal_pipe[0], QSocketNotifier::Read, owner);
-    QObject::connect(notifier, &QSocketNotifier::activated, owner,
-                     [on_request = std::move(on_request)] {
-                         char drained[16];
-                         [[maybe_unused]] const ssize_t n =
-                             ::read(g_signal_pipe[0], drained, sizeof drained);
-                         on_request();
-                     });
+    QObject::connect(
+        notifier, &QSocketNotifier::activated, owner, [on_request = std::move(on_request)] {
+            char drained[16];
+            [[maybe_unused]] const ssize_t n = ::read(g_signal_pipe[0], drained, sizeof drained);
+            on_request();
+        });
 
     struct sigaction action = {};
     action.sa_handler = on_signal;

@@ -20,9 +20,9 @@ struct WindowState {
 
 // Everything the host keeps between runs.
 struct Settings {
-    std::optional<QString> lang;          // "en" or "fr"; absent: follow the system
-    std::optional<bool> notifications;    // absent counts as on
-    bool autostart_seeded = false;        // open-at-login has been turned on once
+    std::optional<QString> lang;       // "en" or "fr"; absent: follow the system
+    std::optional<bool> notifications; // absent counts as on
+    bool autostart_seeded = false;     // open-at-login has been turned on once
     std::optional<WindowState> window;
 
     friend bool operator==(const Settings&, const Settings&) = default;

@@ -306,7 +306,8 @@ QByteArray encode_settings(const Settings& settings) {
 }
 
 std::optional<Settings> decode_settings(const QByteArray& bytes) {
-    const auto root = parse_strict_json(std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
+    const auto root = parse_strict_json(
+        std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
     if (!root) {
         return std::nullopt;
     }

@@ -54,7 +54,8 @@ constexpr std::array<NativeString, 28> kTable{{
 }};
 
 QString to_qstring(std::u16string_view text) {
-    return QString(reinterpret_cast<const QChar*>(text.data()), static_cast<qsizetype>(text.size()));
+    return QString(reinterpret_cast<const QChar*>(text.data()),
+                   static_cast<qsizetype>(text.size()));
 }
 
 } // namespace

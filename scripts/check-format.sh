@@ -1,0 +1,6 @@
+#!/usr/bin/env bash
+# Fails when a C++ file is not laid out as .clang-format says.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+git ls-files -z --cached --others --exclude-standard -- '*.cpp' '*.h' |
+    xargs -0 --no-run-if-empty clang-format --dry-run -Werror

@@ -1,0 +1,54 @@
+#pragma once
+
+#include <QByteArray>
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QString>
+#include <QStringList>
+#include <QTemporaryDir>
+
+// A private home for one run of the program: its own HOME and XDG folders, so that a test never
+// reads or writes the real user's files and runs never see each other.
+class HostSandbox {
+public:
+    HostSandbox();
+
+    QString path(const QString& relative) const;
+    QString settings_file() const;
+    void write_settings(const QByteArray& bytes) const;
+    QByteArray read_settings() const;
+    // The port on which the program's web views answer the DevTools protocol.
+    quint16 devtools_port() const { return devtools_port_; }
+    QProcessEnvironment environment() const;
+
+private:
+    QTemporaryDir root_;
+    quint16 devtools_port_;
+};
+
+// The real program, started in a sandbox. Ended by its process id when the test is over.
+class HostProcess {
+public:
+    // Standard error goes to a file named after the run, so that a chatty program never blocks
+    // on a full pipe.
+    HostProcess(const HostSandbox& sandbox, const QString& name = QStringLiteral("host"));
+    ~HostProcess();
+    HostProcess(const HostProcess&) = delete;
+    HostProcess& operator=(const HostProcess&) = delete;
+
+    void start(const QStringList& arguments = {});
+    qint64 pid() const { return process_.processId(); }
+    bool running() const { return process_.state() != QProcess::NotRunning; }
+    // Asks the program to end as the system does at log-out.
+    void terminate();
+    // Waits for the end; the exit status, or -1 if it crashed or did not end in time.
+    int wait_for_exit(int timeout_ms = 30000);
+    QByteArray standard_error();
+
+private:
+    QProcess process_;
+    QString stderr_file_;
+};
+
+// Waits until the main page, served from inside the program, has loaded with its title.
+bool wait_for_main_page(quint16 devtools_port, int timeout_ms = 30000);

@@ -1,0 +1,207 @@
+#include "support/x_windows.h"
+
+#include <QDeadlineTimer>
+#include <QString>
+#include <QThread>
+
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+
+namespace {
+
+// A missing window or property is an answer, not a reason to end the test program.
+int ignore_x_errors(Display*, XErrorEvent*) {
+    return 0;
+}
+
+template <typename Poll>
+bool poll_until(int timeout_ms, Poll&& poll) {
+    const QDeadlineTimer deadline(timeout_ms);
+    while (!poll()) {
+        if (deadline.hasExpired()) {
+            return false;
+        }
+        QThread::msleep(50);
+    }
+    return true;
+}
+
+std::optional<unsigned long> cardinal_property(Display* display, Window window, const char* name) {
+    const Atom atom = XInternAtom(display, name, False);
+    Atom type = None;
+    int format = 0;
+    unsigned long count = 0;
+    unsigned long left = 0;
+    unsigned char* data = nullptr;
+    std::optional<unsigned long> value;
+    if (XGetWindowProperty(display, window, atom, 0, 1, False, XA_CARDINAL, &type, &format, &count,
+                           &left, &data) == Success &&
+        data != nullptr && count == 1 && format == 32) {
+        value = *reinterpret_cast<unsigned long*>(data);
+    }
+    if (data != nullptr) {
+        XFree(data);
+    }
+    return value;
+}
+
+} // namespace
+
+XWindows::XWindows() : display_(XOpenDisplay(nullptr)) {
+    XSetErrorHandler(ignore_x_errors);
+}
+
+XWindows::~XWindows() {
+    if (display_ != nullptr) {
+        XCloseDisplay(display_);
+    }
+}
+
+QRect XWindows::screen() const {
+    const int number = DefaultScreen(display_);
+    return {0, 0, DisplayWidth(display_, number), DisplayHeight(display_, number)};
+}
+
+std::vector<XWindows::Window> XWindows::visible_windows(qint64 pid) const {
+    std::vector<Window> found;
+    ::Window root_return = 0;
+    ::Window parent = 0;
+    ::Window* children = nullptr;
+    unsigned int count = 0;
+    XSync(display_, False);
+    if (!XQueryTree(display_, DefaultRootWindow(display_), &root_return, &parent, &children,
+                    &count)) {
+        return found;
+    }
+    for (unsigned int i = 0; i < count; ++i) {
+        XWindowAttributes attributes;
+        if (!XGetWindowAttributes(display_, children[i], &attributes) ||
+            attributes.map_state != IsViewable || attributes.override_redirect) {
+            continue;
+        }
+        const auto owner = cardinal_property(display_, children[i], "_NET_WM_PID");
+        if (owner && static_cast<qint64>(*owner) == pid) {
+            found.push_back(children[i]);
+        }
+    }
+    if (children != nullptr) {
+        XFree(children);
+    }
+    return found;
+}
+
+std::optional<XWindows::Window> XWindows::wait_for_visible_window(qint64 pid,
+                                                                  int timeout_ms) const {
+    std::optional<Window> window;
+    poll_until(timeout_ms, [&] {
+        const auto windows = visible_windows(pid);
+        if (!windows.empty()) {
+            window = windows.front();
+        }
+        return window.has_value();
+    });
+    return window;
+}
+
+bool XWindows::wait_until_hidden(Window window, int timeout_ms) const {
+    return poll_until(timeout_ms, [&] {
+        XSync(display_, False);
+        XWindowAttributes attributes;
+        return !XGetWindowAttributes(display_, window, &attributes) ||
+               attributes.map_state != IsViewable;
+    });
+}
+
+QRect XWindows::geometry(Window window) const {
+    XSync(display_, False);
+    XWindowAttributes attributes;
+    if (!XGetWindowAttributes(display_, window, &attributes)) {
+        return {};
+    }
+    int x = 0;
+    int y = 0;
+    ::Window child = 0;
+    XTranslateCoordinates(display_, window, DefaultRootWindow(display_), 0, 0, &x, &y, &child);
+    return {x, y, attributes.width, attributes.height};
+}
+
+bool XWindows::wait_for_geometry(Window window, const QRect& expected, int timeout_ms) const {
+    return poll_until(timeout_ms, [&] { return geometry(window) == expected; });
+}
+
+QSize XWindows::minimum_size(Window window) const {
+    XSizeHints hints;
+    long supplied = 0;
+    if (!XGetWMNormalHints(display_, window, &hints, &supplied) || !(hints.flags & PMinSize)) {
+        return {};
+    }
+    return {hints.min_width, hints.min_height};
+}
+
+bool XWindows::maximized(Window window) const {
+    const Atom state = XInternAtom(display_, "_NET_WM_STATE", False);
+    const Atom vertical = XInternAtom(display_, "_NET_WM_STATE_MAXIMIZED_VERT", False);
+    const Atom horizontal = XInternAtom(display_, "_NET_WM_STATE_MAXIMIZED_HORZ", False);
+    Atom type = None;
+    int format = 0;
+    unsigned long count = 0;
+    unsigned long left = 0;
+    unsigned char* data = nullptr;
+    bool has_vertical = false;
+    bool has_horizontal = false;
+    if (XGetWindowProperty(display_, window, state, 0, 64, False, XA_ATOM, &type, &format, &count,
+                           &left, &data) == Success &&
+        data != nullptr) {
+        const auto* atoms = reinterpret_cast<Atom*>(data);
+        for (unsigned long i = 0; i < count; ++i) {
+            has_vertical = has_vertical || atoms[i] == vertical;
+            has_horizontal = has_horizontal || atoms[i] == horizontal;
+        }
+    }
+    if (data != nullptr) {
+        XFree(data);
+    }
+    return has_vertical && has_horizontal;
+}
+
+QString XWindows::title(Window window) const {
+    const Atom name = XInternAtom(display_, "_NET_WM_NAME", False);
+    const Atom utf8 = XInternAtom(display_, "UTF8_STRING", False);
+    Atom type = None;
+    int format = 0;
+    unsigned long count = 0;
+    unsigned long left = 0;
+    unsigned char* data = nullptr;
+    QString text;
+    if (XGetWindowProperty(display_, window, name, 0, 1024, False, utf8, &type, &format, &count,
+                           &left, &data) == Success &&
+        data != nullptr) {
+        text =
+            QString::fromUtf8(reinterpret_cast<const char*>(data), static_cast<qsizetype>(count));
+    }
+    if (data != nullptr) {
+        XFree(data);
+    }
+    return text;
+}
+
+void XWindows::move_resize(Window window, const QRect& geometry) const {
+    XMoveResizeWindow(display_, window, geometry.x(), geometry.y(),
+                      static_cast<unsigned int>(geometry.width()),
+                      static_cast<unsigned int>(geometry.height()));
+    XSync(display_, False);
+}
+
+void XWindows::request_close(Window window) const {
+    // What a window manager sends when the person clicks the close button.
+    XEvent event = {};
+    event.xclient.type = ClientMessage;
+    event.xclient.window = window;
+    event.xclient.message_type = XInternAtom(display_, "WM_PROTOCOLS", False);
+    event.xclient.format = 32;
+    event.xclient.data.l[0] = static_cast<long>(XInternAtom(display_, "WM_DELETE_WINDOW", False));
+    event.xclient.data.l[1] = CurrentTime;
+    XSendEvent(display_, window, False, NoEventMask, &event);
+    XSync(display_, False);
+}
