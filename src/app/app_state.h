@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/guarded.h"
+#include "protocol/records.h"
 #include "tray/language.h"
 
 #include <QString>
@@ -15,6 +16,7 @@ class Sidecar;
 
 // Everything in the host's shared state but the agent link, behind one lock.
 struct SharedRecord {
+    std::optional<Status> status; // the agent's last readable status
     std::optional<QString> console_base;
     std::uint64_t inbox = 0;
     std::uint64_t sign_in_codes = 0;

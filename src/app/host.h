@@ -1,6 +1,8 @@
 #pragma once
 
+#include "app/agent_events.h"
 #include "app/app_state.h"
+#include "sidecar/agent_link.h"
 
 #include <QObject>
 #include <QString>
@@ -13,6 +15,7 @@ class QWebEngineProfile;
 
 namespace harlune {
 
+class HostEvents;
 class MainWindow;
 
 // The running host: the main window and the handlers that join the parts together. It lives on
@@ -29,18 +32,27 @@ public:
     // Brings the main window forward: shown, un-minimised, focused.
     void show_main();
 
-    // The tray's quit: keep the geometry, then end the process with status 0.
+    // The tray's quit: keep the geometry, stop the agent, then end the process with status 0.
     void quit();
+
+    // The application is exiting, whatever asked for it: the agent must not outlive the host.
+    void on_exit();
+
+    HostEvents* events() const { return events_.get(); }
 
     MainWindow* main_window() const { return window_.get(); }
 
 private:
     std::optional<QString> setup();
+    void start_agent_supervisor();
     void on_close_requested();
 
     AppState& state_;
     const QStringList arguments_;
     const QString settings_file_;
+    std::unique_ptr<HostEvents> events_;
+    std::shared_ptr<EventSink> event_sink_;
+    LinkConfig link_config_;
     // The profile must outlive the window whose page uses it.
     std::unique_ptr<QWebEngineProfile> page_profile_;
     std::unique_ptr<MainWindow> window_;

@@ -76,6 +76,8 @@ int run(int argc, char** argv) {
                      [&host] { host.show_main(); });
     platform::watch_termination_requests(&host, [&host] { host.quit(); });
 
+    QObject::connect(&app, &QCoreApplication::aboutToQuit, &host, [&host] { host.on_exit(); });
+
     if (const auto error = host.build()) {
         qCCritical(lcHost).noquote() << "error while building Harlune:" << *error;
         return 1;

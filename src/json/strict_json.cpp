@@ -1,6 +1,6 @@
 #include "json/strict_json.h"
 
-#include <vector>
+#include <algorithm>
 
 namespace harlune {
 
@@ -8,8 +8,23 @@ namespace {
 
 using json = nlohmann::json;
 
-// Builds the value the way the library's own DOM reader does, but fails on a repeated key.
-class StrictBuilder : public json::json_sax_t {
+// Escapes a key as one JSON pointer segment.
+std::string pointer_segment(const std::string& key) {
+    std::string segment;
+    for (char c : key) {
+        if (c == '~') {
+            segment += "~0";
+        } else if (c == '/') {
+            segment += "~1";
+        } else {
+            segment += c;
+        }
+    }
+    return segment;
+}
+
+// Builds the value the way the library's own DOM reader does, noting repeated keys.
+class NotingBuilder : public json::json_sax_t {
 public:
     bool null() override { return put(json(nullptr)); }
     bool boolean(bool value) override { return put(json(value)); }
@@ -26,10 +41,9 @@ public:
 
     bool start_object(std::size_t) override { return open(json::object()); }
     bool key(json::string_t& name) override {
-        json& object = *stack_.back();
-        if (object.contains(name)) {
-            error_ = "duplicate key \"" + name + "\"";
-            return false;
+        Open& object = stack_.back();
+        if (object.value->contains(name)) {
+            repeated_.push_back({object.pointer, name});
         }
         pending_key_ = std::move(name);
         return true;
@@ -44,24 +58,31 @@ public:
         return false;
     }
 
-    json take() { return std::move(root_); }
+    NotedJson take() { return {std::move(root_), std::move(repeated_)}; }
     const std::string& error() const { return error_; }
 
 private:
-    // Places a finished value in its container and returns where it now lives.
-    json* place(json value) {
+    struct Open {
+        json* value;
+        std::string pointer;
+    };
+
+    // Places a finished value in the innermost open container; its address there stays valid
+    // while it is open, since only the innermost container grows.
+    Open place(json value) {
         if (stack_.empty()) {
             root_ = std::move(value);
-            return &root_;
+            return {&root_, std::string()};
         }
-        json& parent = *stack_.back();
-        if (parent.is_array()) {
-            parent.push_back(std::move(value));
-            return &parent.back();
+        Open& parent = stack_.back();
+        if (parent.value->is_array()) {
+            const std::string index = std::to_string(parent.value->size());
+            parent.value->push_back(std::move(value));
+            return {&parent.value->back(), parent.pointer + '/' + index};
         }
-        json& slot = parent[pending_key_];
+        json& slot = (*parent.value)[pending_key_];
         slot = std::move(value);
-        return &slot;
+        return {&slot, parent.pointer + '/' + pointer_segment(pending_key_)};
     }
     bool put(json value) {
         place(std::move(value));
@@ -77,14 +98,15 @@ private:
     }
 
     json root_;
-    std::vector<json*> stack_;
+    std::vector<Open> stack_;
     std::string pending_key_;
+    std::vector<RepeatedKey> repeated_;
     std::string error_;
 };
 
 } // namespace
 
-std::optional<nlohmann::json> parse_strict_json(std::string_view text, std::string* error) {
+std::optional<NotedJson> parse_json_noting_repeats(std::string_view text, std::string* error) {
     // The library's lexer takes a NUL byte for the end of the input, so "{}\0anything" would
     // pass. Valid JSON never holds a raw NUL (inside a string it must be escaped), so refuse it.
     if (text.find('\0') != std::string_view::npos) {
@@ -93,7 +115,7 @@ std::optional<nlohmann::json> parse_strict_json(std::string_view text, std::stri
         }
         return std::nullopt;
     }
-    StrictBuilder builder;
+    NotingBuilder builder;
     const bool ok = json::sax_parse(text.begin(), text.end(), &builder,
                                     nlohmann::detail::input_format_t::json, /*strict=*/true);
     if (!ok) {
@@ -103,6 +125,29 @@ std::optional<nlohmann::json> parse_strict_json(std::string_view text, std::stri
         return std::nullopt;
     }
     return builder.take();
+}
+
+std::optional<nlohmann::json> parse_strict_json(std::string_view text, std::string* error) {
+    auto noted = parse_json_noting_repeats(text, error);
+    if (!noted) {
+        return std::nullopt;
+    }
+    if (!noted->repeated.empty()) {
+        if (error) {
+            const RepeatedKey& first = noted->repeated.front();
+            *error = "duplicate key \"" + first.key + "\"";
+        }
+        return std::nullopt;
+    }
+    return std::move(noted->value);
+}
+
+bool repeats_any(const std::vector<RepeatedKey>& repeated, std::string_view object,
+                 std::initializer_list<std::string_view> keys) {
+    return std::any_of(repeated.begin(), repeated.end(), [&](const RepeatedKey& entry) {
+        return entry.object == object &&
+               std::find(keys.begin(), keys.end(), entry.key) != keys.end();
+    });
 }
 
 } // namespace harlune

@@ -12,3 +12,11 @@ namespace harlune::platform {
 std::optional<QString> roaming_app_data_dir();
 
 } // namespace harlune::platform
+
+namespace harlune::platform {
+
+// The environment variable that names the user's own folder: USERPROFILE on Windows, HOME
+// elsewhere.
+const char* user_folder_variable();
+
+} // namespace harlune::platform

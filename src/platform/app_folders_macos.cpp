@@ -11,3 +11,11 @@ std::optional<QString> roaming_app_data_dir() {
 }
 
 } // namespace harlune::platform
+
+namespace harlune::platform {
+
+const char* user_folder_variable() {
+    return "HOME";
+}
+
+} // namespace harlune::platform

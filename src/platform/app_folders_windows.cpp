@@ -17,3 +17,11 @@ std::optional<QString> roaming_app_data_dir() {
 }
 
 } // namespace harlune::platform
+
+namespace harlune::platform {
+
+const char* user_folder_variable() {
+    return "USERPROFILE";
+}
+
+} // namespace harlune::platform

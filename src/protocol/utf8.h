@@ -1,0 +1,11 @@
+#pragma once
+
+#include <string_view>
+
+namespace harlune {
+
+// Well-formed UTF-8: no stray continuation bytes, no overlong forms, no surrogates, nothing
+// above U+10FFFF.
+bool is_valid_utf8(std::string_view bytes);
+
+} // namespace harlune

@@ -1,0 +1,29 @@
+#pragma once
+
+#include "app/app_state.h"
+#include "sidecar/agent_link.h"
+
+#include <QProcessEnvironment>
+#include <QString>
+
+#include <chrono>
+#include <optional>
+
+namespace harlune {
+
+// Where the agent keeps its files: HARLUNE_AGENT_HOME when set and not empty, else
+// ".harlune-agent" in the user's folder; none when neither is known.
+std::optional<QString> agent_home(const QProcessEnvironment& environment);
+
+// Deletes the agent home, trying again while something in it resists. When it keeps
+// resisting, deleting the connection file alone is enough: the computer is disconnected,
+// although files remain. The failure text when not even that works.
+std::optional<QString>
+remove_agent_home(const std::optional<QString>& home,
+                  std::chrono::milliseconds pause = std::chrono::milliseconds(500));
+
+// Disconnects this computer: stops the agent, deletes what it keeps here, and starts a fresh
+// agent that is not connected. On a failed removal the agent stays stopped.
+std::optional<QString> disconnect_computer(AppState& state, const LinkConfig& config);
+
+} // namespace harlune

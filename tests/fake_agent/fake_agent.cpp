@@ -1,0 +1,176 @@
+// An agent that misbehaves on purpose, for the link's fault cases. Its behaviour is chosen by
+// HARLUNE_FAKE_AGENT_MODE; every launch appends its process id to the file named by
+// HARLUNE_FAKE_AGENT_LAUNCHES, so tests can count launches and look for leftovers.
+//
+// Modes:
+//   echo             answers every request with {"id_seen", "cmd", "args", "env"}
+//   exit_at_once     ends with status 3 before reading anything
+//   ignore_shutdown  like echo, but neither "shutdown" nor the end of its input ends it
+//   grandchild       starts a child that sleeps for ever (its id is appended too), then
+//                    behaves like ignore_shutdown
+//   garbage          prints lines that are not messages, then behaves like echo
+//   not_utf8         prints a line that is not UTF-8, then sleeps without reading
+//   stray_replies    before each real reply, sends replies that must not answer it
+// In every mode but exit_at_once and not_utf8 the commands "late" (answers after args.delay_ms),
+// "hold" (answered only once two more requests have come, then in reverse order) and
+// "crash_later" (ends with status 1 after 300 ms, unanswered) are understood.
+
+#include <nlohmann/json.hpp>
+
+#include <chrono>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <iostream>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+using json = nlohmann::json;
+
+std::mutex output_mutex;
+
+void print_line(const std::string& line) {
+    std::lock_guard lock(output_mutex);
+    std::fwrite(line.data(), 1, line.size(), stdout);
+    std::fputc('\n', stdout);
+    std::fflush(stdout);
+}
+
+void note_launch(long pid) {
+    if (const char* file = std::getenv("HARLUNE_FAKE_AGENT_LAUNCHES")) {
+        std::ofstream(file, std::ios::app) << pid << '\n';
+    }
+}
+
+std::string env_or_unset(const char* name) {
+    const char* value = std::getenv(name);
+    return value ? value : "(unset)";
+}
+
+json echo_result(const json& request) {
+    return {{"id_seen", request.at("id")},
+            {"cmd", request.at("cmd")},
+            {"args", request.at("args")},
+            {"env",
+             {{"HARLUNE_DESKTOP", env_or_unset("HARLUNE_DESKTOP")},
+              {"HARLUNE_ENROL_URL", env_or_unset("HARLUNE_ENROL_URL")},
+              {"HARLUNE_DESKTOP_ALLOW_HTTP", env_or_unset("HARLUNE_DESKTOP_ALLOW_HTTP")}}}};
+}
+
+void reply(const json& request) {
+    print_line(
+        json{{"id", request.at("id")}, {"ok", true}, {"result", echo_result(request)}}.dump());
+}
+
+void sleep_for_ever() {
+    while (true) {
+        std::this_thread::sleep_for(std::chrono::hours(1));
+    }
+}
+
+void print_garbage() {
+    print_line("plain text from the agent");
+    print_line("");
+    print_line("{\"id\": 1, \"ok\": true");
+    print_line("{\"id\": 1, \"ok\": true} trailing");
+    print_line("{\"error\": 5, \"id\": 1, \"ok\": false}");
+    print_line("{\"id\": 1, \"ok\": true, \"ok\": true}");
+    print_line("{\"id\": -1, \"ok\": true}");
+    print_line("[1, 2, 3]");
+    print_line(std::string(5000, 'x'));
+}
+
+void send_stray_replies(const json& request) {
+    const std::uint64_t id = request.at("id").get<std::uint64_t>();
+    print_line(json{{"id", std::to_string(id)}, {"ok", true}, {"result", "string id"}}.dump());
+    print_line("{\"id\":" + std::to_string(id) + ".0,\"ok\":true,\"result\":\"float id\"}");
+    print_line(
+        json{{"id", id + (std::uint64_t{1} << 53)}, {"ok", true}, {"result", "big id"}}.dump());
+    print_line(
+        json{{"event", "stray"}, {"id", id}, {"ok", true}, {"data", "event with id"}}.dump());
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    const std::string mode =
+        std::getenv("HARLUNE_FAKE_AGENT_MODE") ? std::getenv("HARLUNE_FAKE_AGENT_MODE") : "echo";
+    note_launch(static_cast<long>(::getpid()));
+    if (argc != 2 || std::string(argv[1]) != "bridge") {
+        std::fprintf(stderr, "fake agent: expected the single argument bridge\n");
+        return 2;
+    }
+    if (mode == "exit_at_once") {
+        return 3;
+    }
+    if (mode == "not_utf8") {
+        print_line(json{{"event", "ready"}}.dump());
+        print_line("{\"event\":\"status\",\"data\":\"\xff\xfe\"}");
+        print_line(json{{"event", "after_bad_line"}}.dump());
+        sleep_for_ever();
+    }
+    if (mode == "grandchild") {
+        const pid_t child = ::fork();
+        if (child == 0) {
+            note_launch(static_cast<long>(::getpid()));
+            sleep_for_ever();
+        }
+    }
+    if (mode == "garbage") {
+        print_garbage();
+    }
+    const bool keeps_running = mode == "ignore_shutdown" || mode == "grandchild";
+    print_line(json{{"event", "ready"}}.dump());
+
+    std::vector<json> held;
+    std::string line;
+    while (std::getline(std::cin, line)) {
+        const json request = json::parse(line, nullptr, false);
+        if (!request.is_object()) {
+            continue;
+        }
+        const std::string cmd = request.value("cmd", "");
+        if (cmd == "shutdown" && !keeps_running) {
+            reply(request);
+            return 0;
+        }
+        if (cmd == "shutdown") {
+            continue;
+        }
+        if (mode == "stray_replies") {
+            send_stray_replies(request);
+        }
+        if (cmd == "late") {
+            const int delay = request.at("args").value("delay_ms", 0);
+            std::thread([request, delay] {
+                std::this_thread::sleep_for(std::chrono::milliseconds(delay));
+                reply(request);
+            }).detach();
+        } else if (cmd == "hold") {
+            held.push_back(request);
+            if (held.size() == 3) {
+                for (auto it = held.rbegin(); it != held.rend(); ++it) {
+                    reply(*it);
+                }
+                held.clear();
+            }
+        } else if (cmd == "crash_later") {
+            std::thread([] {
+                std::this_thread::sleep_for(std::chrono::milliseconds(300));
+                std::_Exit(1);
+            }).detach();
+        } else {
+            reply(request);
+        }
+    }
+    if (keeps_running) {
+        sleep_for_ever();
+    }
+    return 0;
+}
