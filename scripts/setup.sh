@@ -9,8 +9,8 @@ packages=(
     # host
     qt6-base-dev qt6-webengine-dev qt6-webchannel-dev qt6-httpserver-dev
     nlohmann-json3-dev libsodium-dev libgl-dev
-    # tests: a display, the X client library the window tests use, and the unit test framework
-    libgtest-dev libx11-dev xvfb xauth xdotool x11-utils imagemagick dbus
+    # tests and benchmarks: test frameworks, a display, the X client library the window tests use
+    libgtest-dev libbenchmark-dev libx11-dev xvfb xauth xdotool x11-utils imagemagick dbus
 )
 
 missing=()

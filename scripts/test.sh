@@ -8,4 +8,4 @@ scripts/build.sh ci
 scripts/check-format.sh
 
 xvfb-run -a -s "-screen 0 1920x1080x24 -nolisten tcp" \
-    ctest --preset ci --output-on-failure --timeout 300 "$@"
+    ctest --preset ci --output-on-failure --timeout 300 -j2 "$@"

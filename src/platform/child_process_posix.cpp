@@ -26,6 +26,20 @@ void close_fd(int& fd) {
     }
 }
 
+// Both ends are closed in any program started later, so only the agent holds its pipes.
+int make_pipe(int fds[2]) {
+#ifdef __linux__
+    return ::pipe2(fds, O_CLOEXEC);
+#else
+    if (::pipe(fds) != 0) {
+        return -1;
+    }
+    ::fcntl(fds[0], F_SETFD, FD_CLOEXEC);
+    ::fcntl(fds[1], F_SETFD, FD_CLOEXEC);
+    return 0;
+#endif
+}
+
 // A write to an agent that has gone must fail with an error, not end the host.
 void ignore_broken_pipes() {
     static std::once_flag once;
@@ -69,11 +83,11 @@ std::unique_ptr<ChildProcess> ChildProcess::launch(const QString& program,
     ignore_broken_pipes();
     int input_pipe[2];
     int output_pipe[2];
-    if (::pipe2(input_pipe, O_CLOEXEC) != 0) {
+    if (make_pipe(input_pipe) != 0) {
         error = last_error();
         return nullptr;
     }
-    if (::pipe2(output_pipe, O_CLOEXEC) != 0) {
+    if (make_pipe(output_pipe) != 0) {
         error = last_error();
         ::close(input_pipe[0]);
         ::close(input_pipe[1]);

@@ -5,7 +5,9 @@
 #include "support/host_process.h"
 #include "support/x_windows.h"
 
+#include <QDeadlineTimer>
 #include <QRegularExpression>
+#include <QThread>
 
 #include <gtest/gtest.h>
 
@@ -272,6 +274,22 @@ INSTANTIATE_TEST_SUITE_P(Arguments, SecondLaunch,
                          ::testing::Values(SecondLaunchCase{"NoArguments", {}},
                                            SecondLaunchCase{"Minimized", {"--minimized"}}),
                          [](const auto& test) { return std::string(test.param.name); });
+
+TEST_F(AppLifecycle, TheAgentRunsBesideTheHiddenHostAndEndsWithIt) {
+    HostProcess host(sandbox);
+    start(host, {QStringLiteral("--minimized")});
+    std::vector<qint64> agents;
+    const QDeadlineTimer deadline(15000);
+    while (agents.empty() && !deadline.hasExpired()) {
+        agents = child_processes(host.pid(), QStringLiteral("harlune-agent"));
+        QThread::msleep(50);
+    }
+    ASSERT_EQ(agents.size(), 1u) << "the host did not start its agent";
+
+    host.terminate();
+    EXPECT_EQ(host.wait_for_exit(), 0);
+    EXPECT_FALSE(process_running(agents.front())) << "the agent outlived the host";
+}
 
 TEST_F(AppLifecycle, AnInstanceThatDiedDoesNotBlockTheNextStart) {
     HostProcess crashed(sandbox, QStringLiteral("crashed"));

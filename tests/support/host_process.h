@@ -7,6 +7,8 @@
 #include <QStringList>
 #include <QTemporaryDir>
 
+#include <vector>
+
 // A private home for one run of the program: its own HOME and XDG folders, so that a test never
 // reads or writes the real user's files and runs never see each other.
 class HostSandbox {
@@ -49,6 +51,10 @@ private:
     QProcess process_;
     QString stderr_file_;
 };
+
+// The processes whose parent is `pid` and whose command name is `name`.
+std::vector<qint64> child_processes(qint64 pid, const QString& name);
+bool process_running(qint64 pid);
 
 // Waits until the main page, served from inside the program, has loaded with its title.
 bool wait_for_main_page(quint16 devtools_port, int timeout_ms = 30000);

@@ -1,0 +1,272 @@
+#include "agent.h"
+
+#include "line_io.h"
+
+#include <algorithm>
+#include <chrono>
+#include <utility>
+#include <vector>
+
+namespace harlune::agent {
+
+namespace {
+
+using json = nlohmann::json;
+
+const QString kConnectionFile = QStringLiteral("agent.json");
+const QString kRecordingFile = QStringLiteral("recording.json");
+
+// The state machine is real, the screen observer is not part of this agent: say so where the
+// person looks, rather than claim that work is being captured.
+constexpr const char* kNoObserver =
+    "This agent has no screen observer, so nothing is captured on this computer.";
+
+// Timers are re-armed at least this often, so a long pause never needs an interval the timer
+// cannot hold, and a clock change is noticed.
+constexpr std::int64_t kLongestWaitMs = 60 * 60 * 1000;
+
+} // namespace
+
+json no_counts() {
+    return {{"inbox", 0},      {"sign_in_codes", 0},     {"approvals", 0},
+            {"tasks_done", 0}, {"roles", json::array()}, {"platform_admin", false},
+            {"hq_org", false}};
+}
+
+Agent::Agent(AgentSetup setup, Server& server, EventSink& sink, QObject* parent)
+    : QObject(parent), setup_(std::move(setup)), server_(server), events_(sink) {
+    wake_.setSingleShot(true);
+    wake_.setTimerType(Qt::PreciseTimer);
+    connect(&wake_, &QTimer::timeout, this, [this] { catch_up(); });
+}
+
+void Agent::start() {
+    load();
+    events_.ready();
+    changed();
+}
+
+void Agent::load() {
+    std::vector<std::string> notes;
+    std::string problem;
+    if (const auto record = setup_.home.read_json(kConnectionFile, problem)) {
+        connection_ = Connection::from_json(*record, problem);
+    }
+    if (!problem.empty()) {
+        notes.push_back("not connected: " + problem);
+        problem.clear();
+    }
+
+    if (connection_) {
+        recording_ = Recording::recording();
+        if (const auto record = setup_.home.read_json(kRecordingFile, problem)) {
+            if (auto kept = Recording::from_file(*record)) {
+                recording_ = std::move(*kept);
+            } else {
+                problem = "recording.json is not a recording state";
+            }
+        }
+        if (!problem.empty()) {
+            notes.push_back(problem + "; recording starts on");
+        }
+        if (recording_.expire(now())) {
+            save_recording();
+        }
+        counts_.reset();
+    } else {
+        recording_ = Recording();
+        counts_ = no_counts();
+    }
+    activity_.load(setup_.home, notes);
+    for (const std::string& text : notes) {
+        note(text);
+    }
+}
+
+void Agent::catch_up() {
+    if (recording_.expire(now())) {
+        save_recording();
+        changed();
+    } else {
+        rearm();
+    }
+}
+
+json Agent::status() const {
+    json capture = recording_.to_status();
+    capture["queued"] = activity_.queued();
+    if (recording_.records()) {
+        capture["message"] = kNoObserver;
+    }
+    json status = {
+        {"enrolled", enrolled()},
+        {"running", true},
+        {"connected", connected_},
+        {"dashboard_url", dashboard_url()},
+        {"computer", connection_ && !connection_->computer.empty()
+                         ? connection_->computer
+                         : setup_.computer_name.toStdString()},
+        {"capture", std::move(capture)},
+    };
+    if (!link_error_.empty()) {
+        status["link_error"] = link_error_;
+    }
+    return status;
+}
+
+std::variant<ServerAddress, Failure> Agent::server_address() const {
+    return ServerAddress::parse(connection_ ? QString::fromStdString(connection_->server)
+                                            : setup_.enrol_url);
+}
+
+json Agent::dashboard_url() const {
+    if (connection_ && !connection_->dashboard_url.empty()) {
+        return connection_->dashboard_url;
+    }
+    const auto address = server_address();
+    if (const auto* checked = std::get_if<ServerAddress>(&address)) {
+        return checked->console();
+    }
+    return nullptr;
+}
+
+Outcome Agent::change_recording(const std::function<bool(Recording&)>& change) {
+    Recording next = recording_;
+    if (change(next)) {
+        if (const auto failure = setup_.home.write_json(kRecordingFile, next.to_file())) {
+            return Outcome::failure(*failure);
+        }
+        recording_ = std::move(next);
+        changed();
+    }
+    return Outcome::success(status());
+}
+
+Outcome Agent::mark_personal(std::int64_t seconds) {
+    Outcome outcome = activity_.mark_personal(setup_.home, now(), seconds);
+    changed();
+    return outcome;
+}
+
+void Agent::exchange(ServerCall call, const json& body, Completion done) {
+    auto address = server_address();
+    if (auto* failure = std::get_if<Failure>(&address)) {
+        const Outcome outcome = Outcome::failure(std::move(*failure));
+        note_link(outcome);
+        done(outcome);
+        return;
+    }
+    ServerSession session{std::get<ServerAddress>(std::move(address)),
+                          connection_ ? connection_->token : std::string()};
+    server_.call(session, call, body, [this, call, done = std::move(done)](Outcome outcome) {
+        if (!outcome.ok()) {
+            note(std::string(call_name(call)) + ": " + outcome.error().text());
+        }
+        note_link(outcome);
+        done(std::move(outcome));
+    });
+}
+
+void Agent::enrol(ServerCall call, const json& body, Completion done) {
+    auto address = ServerAddress::parse(setup_.enrol_url);
+    if (auto* failure = std::get_if<Failure>(&address)) {
+        done(Outcome::failure(std::move(*failure)));
+        return;
+    }
+    ServerSession session{std::get<ServerAddress>(std::move(address)), std::string()};
+    const std::string server = session.address.text();
+    server_.call(
+        session, call, body, [this, call, server, done = std::move(done)](Outcome outcome) {
+            if (!outcome.ok()) {
+                note(std::string(call_name(call)) + ": " + outcome.error().text());
+                done(std::move(outcome));
+                return;
+            }
+            std::string problem;
+            auto connection = Connection::from_enrolment(outcome.value(), server, problem);
+            if (!connection) {
+                done(Outcome::failure(FailureKind::Unknown,
+                                      "the server's answer is not a connection: " + problem));
+                return;
+            }
+            if (const auto failure = adopt(std::move(*connection))) {
+                done(Outcome::failure(*failure));
+                return;
+            }
+            done(Outcome::success(status()));
+        });
+}
+
+std::optional<Failure> Agent::adopt(Connection connection) {
+    if (const auto failure = setup_.home.write_json(kConnectionFile, connection.to_json())) {
+        return failure;
+    }
+    connection_ = std::move(connection);
+    recording_ = Recording::recording();
+    save_recording();
+    counts_.reset();
+    connected_ = true;
+    link_error_.clear();
+    changed();
+    return std::nullopt;
+}
+
+std::optional<Failure> Agent::forget_connection() {
+    if (const auto failure = setup_.home.remove(kConnectionFile)) {
+        return failure;
+    }
+    // The recording state belongs to the connection that is gone.
+    if (const auto failure = setup_.home.remove(kRecordingFile)) {
+        note(failure->text());
+    }
+    connection_.reset();
+    recording_ = Recording();
+    counts_ = no_counts();
+    connected_ = false;
+    link_error_.clear();
+    changed();
+    return std::nullopt;
+}
+
+void Agent::set_counts(json counts) {
+    counts_ = std::move(counts);
+    changed();
+}
+
+void Agent::note_link(const Outcome& outcome) {
+    if (!enrolled()) {
+        return;
+    }
+    connected_ = outcome.ok();
+    link_error_ = outcome.ok() ? std::string() : outcome.error().text();
+    changed();
+}
+
+void Agent::save_recording() {
+    // Used where the change happens whatever the disk says (a snooze that ran out has run out);
+    // the next start then works it out again from the old file.
+    if (const auto failure = setup_.home.write_json(kRecordingFile, recording_.to_file())) {
+        note(failure->text());
+    }
+}
+
+void Agent::changed() {
+    events_.status(status());
+    if (counts_) {
+        events_.needs_you(*counts_);
+    }
+    rearm();
+}
+
+void Agent::rearm() {
+    const auto deadline = recording_.deadline();
+    if (!deadline) {
+        wake_.stop();
+        return;
+    }
+    const std::int64_t wait_ms =
+        std::clamp<std::int64_t>((*deadline - now()) * 1000, 0, kLongestWaitMs);
+    wake_.start(std::chrono::milliseconds(wait_ms));
+}
+
+} // namespace harlune::agent

@@ -1,0 +1,315 @@
+// The commands against a scripted server: what the agent does with the server's answers once a
+// network client exists, and what it sends. The real program has no such client, so this is
+// the only place these paths run.
+
+#include "agent.h"
+#include "agent_process.h"
+#include "commands.h"
+
+#include <QFile>
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace {
+
+using namespace harlune::agent;
+using json = nlohmann::json;
+
+const std::string kEnrolUrl = "https://harlune.example/api";
+const std::string kOrgServer = "https://org.harlune.example/api";
+constexpr std::int64_t kNow = 1'800'000'000;
+
+class ScriptedServer final : public Server {
+public:
+    struct Seen {
+        ServerCall call;
+        std::string address;
+        std::string token;
+        json body;
+    };
+
+    void call(const ServerSession& session, ServerCall call, const json& body,
+              Completion done) override {
+        seen.push_back({call, session.address.text(), session.token, body});
+        const auto answer = answers.find(call);
+        done(answer != answers.end()
+                 ? answer->second
+                 : Outcome::failure(FailureKind::Network, "no answer scripted"));
+    }
+
+    std::map<ServerCall, Outcome> answers;
+    std::vector<Seen> seen;
+};
+
+class EventList final : public EventSink {
+public:
+    void event(std::string_view name, const json& data) override {
+        events.emplace_back(std::string(name), data);
+    }
+
+    std::vector<json> named(const std::string& name) const {
+        std::vector<json> found;
+        for (const auto& [event, data] : events) {
+            if (event == name) {
+                found.push_back(data);
+            }
+        }
+        return found;
+    }
+
+    std::vector<std::pair<std::string, json>> events;
+};
+
+class Commands : public ::testing::Test {
+protected:
+    // Starts a case of a table afresh: no agent, an empty home, a server that has heard nothing.
+    void fresh() {
+        agent_.reset();
+        home = std::make_unique<AgentHomeDir>();
+        server.answers.clear();
+        server.seen.clear();
+        events.events.clear();
+    }
+
+    // An agent on this test's home; `state` is a recording.json to start from.
+    Agent& agent(bool connected, const json& state = nullptr) {
+        if (connected) {
+            home->connect_to(kOrgServer);
+        }
+        if (!state.is_null()) {
+            home->write_json(QStringLiteral("recording.json"), state);
+        }
+        agent_.emplace(AgentSetup{AgentHome(home->path()), QString::fromStdString(kEnrolUrl),
+                                  QStringLiteral("host-name"),
+                                  [] {
+                                      return kNow;
+                                  }},
+                       server, events);
+        agent_->start();
+        return *agent_;
+    }
+
+    Outcome run(const std::string& cmd, const json& args = json::object()) {
+        std::vector<Outcome> answers;
+        run_command(*agent_, cmd, args, [&](Outcome outcome) { answers.push_back(outcome); });
+        EXPECT_EQ(answers.size(), 1u) << cmd << " must answer exactly once";
+        return answers.empty() ? Outcome::failure(FailureKind::Unknown, "no answer")
+                               : answers.front();
+    }
+
+    json file(const char* name) const {
+        QFile in(home->file(QString::fromLatin1(name)));
+        if (!in.open(QIODevice::ReadOnly)) {
+            return nullptr;
+        }
+        const QByteArray bytes = in.readAll();
+        return json::parse(bytes.begin(), bytes.end(), nullptr, false);
+    }
+
+    std::unique_ptr<AgentHomeDir> home = std::make_unique<AgentHomeDir>();
+    ScriptedServer server;
+    EventList events;
+    std::optional<Agent> agent_;
+};
+
+TEST_F(Commands, ConnectingWritesAgentJsonAndStartsRecording) {
+    struct Case {
+        const char* cmd;
+        json args;
+        ServerCall call;
+        json body;
+    };
+    const Case cases[] = {
+        {"enrol", {{"secret", " 123456 "}}, ServerCall::Enrol, {{"secret", "123456"}}},
+        {"connect_text",
+         {{"text", "https://harlune.example/join/acme/k3y"}},
+         ServerCall::ConnectLink,
+         {{"text", "https://harlune.example/join/acme/k3y"}}},
+    };
+    for (const Case& row : cases) {
+        SCOPED_TRACE(row.cmd);
+        fresh();
+        server.answers[row.call] =
+            Outcome::success({{"token", "t-1"}, {"computer_id", "cmp_9"}, {"computer", "Desk 4"}});
+        agent(false);
+
+        const Outcome outcome = run(row.cmd, row.args);
+        ASSERT_TRUE(outcome.ok()) << outcome.error().text();
+        ASSERT_EQ(server.seen.size(), 1u);
+        EXPECT_EQ(server.seen[0].call, row.call);
+        EXPECT_EQ(server.seen[0].address, kEnrolUrl);
+        EXPECT_EQ(server.seen[0].token, "");
+        EXPECT_EQ(server.seen[0].body, row.body);
+
+        const json& status = outcome.value();
+        EXPECT_EQ(status.at("enrolled"), true);
+        EXPECT_EQ(status.at("connected"), true);
+        EXPECT_EQ(status.at("computer"), "Desk 4");
+        EXPECT_EQ(status.at("capture").at("state"), "recording");
+        EXPECT_EQ(status.at("dashboard_url"), "https://harlune.example/console");
+        EXPECT_EQ(events.named("status").back(), status);
+        EXPECT_EQ(file("agent.json"), (json{{"server", kEnrolUrl},
+                                            {"token", "t-1"},
+                                            {"computer_id", "cmp_9"},
+                                            {"computer", "Desk 4"}}));
+    }
+}
+
+TEST_F(Commands, AnEnrolmentAnswerWithoutATokenConnectsNothing) {
+    server.answers[ServerCall::Enrol] = Outcome::success({{"computer", "Desk 4"}});
+    agent(false);
+    const Outcome outcome = run("enrol", {{"secret", "123456"}});
+    ASSERT_FALSE(outcome.ok());
+    EXPECT_EQ(outcome.error().kind, FailureKind::Unknown);
+    EXPECT_FALSE(agent_->enrolled());
+    EXPECT_FALSE(home->exists(QStringLiteral("agent.json")));
+}
+
+TEST_F(Commands, ServerAnswersMoveRecordingAsThePersonExpects) {
+    const json paused = {{"state", "paused"}, {"until", nullptr}, {"resume_to", "recording"}};
+    struct Case {
+        const char* name;
+        const char* cmd;
+        json args;
+        ServerCall call;
+        Outcome answer;
+        const char* state_after;
+    };
+    const Case cases[] = {
+        {"turn on, nothing waits", "watch_start", json::object(), ServerCall::WatchStart,
+         Outcome::success({{"watch", nullptr}}), "recording"},
+        {"turn on, a notice to read first",
+         "watch_start",
+         {{"cohort", nullptr}},
+         ServerCall::WatchStart,
+         Outcome::success({{"watch", {{"state", "needs_notice"}}}}),
+         "paused"},
+        {"turn on, server unreachable", "watch_start", json::object(), ServerCall::WatchStart,
+         Outcome::failure(FailureKind::Network, "down"), "paused"},
+        {"say no",
+         "decide",
+         {{"accept", false}},
+         ServerCall::Decide,
+         Outcome::success({{"consent", "declined"}}),
+         "off"},
+        {"say yes",
+         "decide",
+         {{"accept", true}, {"notice_version", 3}},
+         ServerCall::Decide,
+         Outcome::success({{"consent", "accepted"}}),
+         "paused"},
+    };
+    for (const Case& row : cases) {
+        SCOPED_TRACE(row.name);
+        fresh();
+        server.answers = {{row.call, row.answer}};
+        agent(true, paused);
+
+        const Outcome outcome = run(row.cmd, row.args);
+        EXPECT_EQ(outcome.ok(), row.answer.ok());
+        EXPECT_EQ(agent_->status().at("capture").at("state"), row.state_after);
+        ASSERT_EQ(server.seen.size(), 1u);
+        EXPECT_EQ(server.seen[0].address, kOrgServer);
+        EXPECT_EQ(server.seen[0].token, "token-of-this-computer");
+        // What the agent keeps is what it says.
+        EXPECT_EQ(Recording::from_file(file("recording.json"))->capture(),
+                  agent_->recording().capture());
+    }
+}
+
+TEST_F(Commands, TurningOnAnswersTheWatchRecordAndPermission) {
+    const json watch = {{"state", "needs_notice"}, {"notice_version", 4}};
+    server.answers[ServerCall::WatchStart] = Outcome::success({{"watch", watch}});
+    agent(true);
+    const Outcome outcome = run("watch_start", {{"notice_version", 4}, {"cohort", "accounting"}});
+    ASSERT_TRUE(outcome.ok());
+    EXPECT_EQ(outcome.value(),
+              (json{{"watch", watch}, {"permission", {{"needed", false}, {"granted", true}}}}));
+    EXPECT_EQ(server.seen.at(0).body, (json{{"notice_version", 4}, {"cohort", "accounting"}}));
+}
+
+TEST_F(Commands, TheLinkFollowsTheLastExchange) {
+    agent(true);
+    EXPECT_FALSE(agent_->status().contains("link_error"));
+
+    const Outcome failed = run("consent");
+    ASSERT_FALSE(failed.ok());
+    EXPECT_EQ(agent_->status().at("connected"), false);
+    EXPECT_EQ(agent_->status().at("link_error"), failed.error().text());
+    EXPECT_EQ(events.named("status").size(), 2u);
+    EXPECT_EQ(events.named("status").back().at("link_error"), failed.error().text());
+    // The same failure again changes nothing, so nothing is pushed.
+    ASSERT_FALSE(run("needs_you").ok());
+    EXPECT_EQ(events.named("status").size(), 2u);
+
+    server.answers[ServerCall::Consent] = Outcome::success({{"consent", "accepted"}});
+    ASSERT_TRUE(run("consent").ok());
+    EXPECT_EQ(agent_->status().at("connected"), true);
+    EXPECT_FALSE(agent_->status().contains("link_error"));
+}
+
+TEST_F(Commands, NewCountsArePushedOnce) {
+    const json counts = {{"inbox", 3},       {"sign_in_codes", 1}, {"approvals", 0},
+                         {"tasks_done", 12}, {"roles", {"owner"}}, {"platform_admin", false},
+                         {"hq_org", false}};
+    server.answers[ServerCall::NeedsYou] = Outcome::success(counts);
+    agent(true);
+    EXPECT_TRUE(events.named("needs_you").empty()) << "counts are unknown until the server says";
+    ASSERT_TRUE(run("needs_you").ok());
+    ASSERT_TRUE(run("needs_you").ok());
+    EXPECT_EQ(events.named("needs_you"), std::vector<json>{counts});
+}
+
+TEST_F(Commands, LeavingForgetsTheConnection) {
+    server.answers[ServerCall::Leave] = Outcome::success(json::object());
+    agent(true);
+    const Outcome outcome = run("leave");
+    ASSERT_TRUE(outcome.ok());
+    EXPECT_EQ(outcome.value().at("enrolled"), false);
+    EXPECT_EQ(outcome.value().at("capture").at("state"), "not_set_up");
+    EXPECT_FALSE(home->exists(QStringLiteral("agent.json")));
+    EXPECT_FALSE(home->exists(QStringLiteral("recording.json")));
+    EXPECT_EQ(events.named("needs_you").back().at("inbox"), 0);
+}
+
+TEST_F(Commands, TheCheckReportsEachPartAndTheWhole) {
+    struct Case {
+        const char* name;
+        bool connected;
+        bool online;
+        std::optional<Outcome> reach;
+        const char* overall;
+    };
+    const Case cases[] = {
+        {"connected, not asked to go online", true, false, std::nullopt, "ok"},
+        {"connected, server answers", true, true, Outcome::success(nullptr), "ok"},
+        {"connected, server unreachable", true, true,
+         Outcome::failure(FailureKind::Network, "down"), "fail"},
+        {"not connected", false, false, std::nullopt, "warn"},
+    };
+    for (const Case& row : cases) {
+        SCOPED_TRACE(row.name);
+        fresh();
+        if (row.reach) {
+            server.answers.emplace(ServerCall::Reach, *row.reach);
+        }
+        agent(row.connected);
+        const Outcome outcome = run("doctor", {{"online", row.online}});
+        ASSERT_TRUE(outcome.ok());
+        EXPECT_EQ(outcome.value().at("status"), row.overall);
+        for (const json& check : outcome.value().at("checks")) {
+            EXPECT_TRUE(check.at("title").is_string() && check.at("detail").is_string())
+                << check.dump();
+            EXPECT_TRUE(check.at("fix").is_null() || check.at("fix").is_string());
+        }
+    }
+}
+
+} // namespace
