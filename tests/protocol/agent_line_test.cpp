@@ -1,4 +1,5 @@
 #include "protocol/agent_line.h"
+#include "support/qt_printing.h"
 
 #include <QString>
 
@@ -11,10 +12,6 @@
 #include <string>
 #include <string_view>
 #include <vector>
-
-inline void PrintTo(const QString& text, std::ostream* os) {
-    *os << '"' << text.toStdString() << '"';
-}
 
 namespace {
 

@@ -1,5 +1,6 @@
 #include "support/x_windows.h"
 
+#include <QByteArray>
 #include <QDeadlineTimer>
 #include <QString>
 #include <QThread>
@@ -7,6 +8,7 @@
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
+#include <algorithm>
 
 namespace {
 
@@ -25,25 +27,6 @@ bool poll_until(int timeout_ms, Poll&& poll) {
         QThread::msleep(50);
     }
     return true;
-}
-
-std::optional<unsigned long> cardinal_property(Display* display, Window window, const char* name) {
-    const Atom atom = XInternAtom(display, name, False);
-    Atom type = None;
-    int format = 0;
-    unsigned long count = 0;
-    unsigned long left = 0;
-    unsigned char* data = nullptr;
-    std::optional<unsigned long> value;
-    if (XGetWindowProperty(display, window, atom, 0, 1, False, XA_CARDINAL, &type, &format, &count,
-                           &left, &data) == Success &&
-        data != nullptr && count == 1 && format == 32) {
-        value = *reinterpret_cast<unsigned long*>(data);
-    }
-    if (data != nullptr) {
-        XFree(data);
-    }
-    return value;
 }
 
 } // namespace
@@ -80,8 +63,9 @@ std::vector<XWindows::Window> XWindows::visible_windows(qint64 pid) const {
             attributes.map_state != IsViewable || attributes.override_redirect) {
             continue;
         }
-        const auto owner = cardinal_property(display_, children[i], "_NET_WM_PID");
-        if (owner && static_cast<qint64>(*owner) == pid) {
+        const QByteArray owner = property(children[i], "_NET_WM_PID", XA_CARDINAL, 1);
+        if (owner.size() == sizeof(long) &&
+            *reinterpret_cast<const long*>(owner.constData()) == pid) {
             found.push_back(children[i]);
         }
     }
@@ -140,50 +124,42 @@ QSize XWindows::minimum_size(Window window) const {
 }
 
 bool XWindows::maximized(Window window) const {
-    const Atom state = XInternAtom(display_, "_NET_WM_STATE", False);
-    const Atom vertical = XInternAtom(display_, "_NET_WM_STATE_MAXIMIZED_VERT", False);
-    const Atom horizontal = XInternAtom(display_, "_NET_WM_STATE_MAXIMIZED_HORZ", False);
-    Atom type = None;
-    int format = 0;
-    unsigned long count = 0;
-    unsigned long left = 0;
-    unsigned char* data = nullptr;
-    bool has_vertical = false;
-    bool has_horizontal = false;
-    if (XGetWindowProperty(display_, window, state, 0, 64, False, XA_ATOM, &type, &format, &count,
-                           &left, &data) == Success &&
-        data != nullptr) {
-        const auto* atoms = reinterpret_cast<Atom*>(data);
-        for (unsigned long i = 0; i < count; ++i) {
-            has_vertical = has_vertical || atoms[i] == vertical;
-            has_horizontal = has_horizontal || atoms[i] == horizontal;
-        }
-    }
-    if (data != nullptr) {
-        XFree(data);
-    }
-    return has_vertical && has_horizontal;
+    const QByteArray data = property(window, "_NET_WM_STATE", XA_ATOM, 64);
+    const auto* atoms = reinterpret_cast<const Atom*>(data.constData());
+    const auto count = static_cast<std::size_t>(data.size()) / sizeof(Atom);
+    const std::vector<Atom> states(atoms, atoms + count);
+    auto has = [&](const char* name) {
+        return std::find(states.begin(), states.end(), XInternAtom(display_, name, False)) !=
+               states.end();
+    };
+    return has("_NET_WM_STATE_MAXIMIZED_VERT") && has("_NET_WM_STATE_MAXIMIZED_HORZ");
 }
 
 QString XWindows::title(Window window) const {
-    const Atom name = XInternAtom(display_, "_NET_WM_NAME", False);
-    const Atom utf8 = XInternAtom(display_, "UTF8_STRING", False);
-    Atom type = None;
+    return QString::fromUtf8(
+        property(window, "_NET_WM_NAME", XInternAtom(display_, "UTF8_STRING", False), 1024));
+}
+
+QByteArray XWindows::property(Window window, const char* name, unsigned long type,
+                              long longest) const {
+    Atom actual_type = None;
     int format = 0;
     unsigned long count = 0;
     unsigned long left = 0;
     unsigned char* data = nullptr;
-    QString text;
-    if (XGetWindowProperty(display_, window, name, 0, 1024, False, utf8, &type, &format, &count,
-                           &left, &data) == Success &&
+    QByteArray bytes;
+    if (XGetWindowProperty(display_, window, XInternAtom(display_, name, False), 0, longest, False,
+                           type, &actual_type, &format, &count, &left, &data) == Success &&
         data != nullptr) {
-        text =
-            QString::fromUtf8(reinterpret_cast<const char*>(data), static_cast<qsizetype>(count));
+        // Xlib hands 32-bit items back as longs.
+        const std::size_t item = format == 32 ? sizeof(long) : static_cast<std::size_t>(format / 8);
+        bytes =
+            QByteArray(reinterpret_cast<const char*>(data), static_cast<qsizetype>(count * item));
     }
     if (data != nullptr) {
         XFree(data);
     }
-    return text;
+    return bytes;
 }
 
 void XWindows::move_resize(Window window, const QRect& geometry) const {

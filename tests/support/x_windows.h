@@ -1,6 +1,8 @@
 #pragma once
 
+#include <QByteArray>
 #include <QRect>
+#include <QString>
 
 #include <optional>
 #include <vector>
@@ -35,5 +37,8 @@ public:
     void request_close(Window window) const;
 
 private:
+    // The raw items of a window property, empty when it is not there.
+    QByteArray property(Window window, const char* name, unsigned long type, long longest) const;
+
     struct _XDisplay* display_;
 };

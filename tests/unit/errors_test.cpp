@@ -1,5 +1,6 @@
 #include "app/logging.h"
 #include "errors/errors.h"
+#include "support/qt_printing.h"
 
 #include <QByteArray>
 #include <QFile>
@@ -22,14 +23,6 @@
 #include <system_error>
 #include <unistd.h>
 #include <vector>
-
-inline void PrintTo(const QByteArray& bytes, std::ostream* os) {
-    *os << '"' << bytes.toStdString() << '"';
-}
-
-inline void PrintTo(const QString& text, std::ostream* os) {
-    *os << '"' << text.toStdString() << '"';
-}
 
 namespace harlune {
 

@@ -1,3 +1,4 @@
+#include "support/qt_printing.h"
 #include "tray/language.h"
 #include "tray/native_strings.h"
 
@@ -8,10 +9,6 @@
 
 #include <optional>
 #include <ostream>
-
-inline void PrintTo(const QString& text, std::ostream* os) {
-    *os << '"' << text.toStdString() << '"';
-}
 
 namespace harlune {
 

@@ -1,4 +1,5 @@
 #include "app/page_scheme.h"
+#include "support/qt_printing.h"
 
 #include <QByteArray>
 #include <QString>
@@ -8,14 +9,6 @@
 
 #include <optional>
 #include <ostream>
-
-inline void PrintTo(const QString& text, std::ostream* os) {
-    *os << '"' << text.toStdString() << '"';
-}
-
-inline void PrintTo(const QByteArray& bytes, std::ostream* os) {
-    *os << '"' << bytes.toStdString() << '"';
-}
 
 namespace {
 

@@ -1,4 +1,5 @@
 #include "settings/settings_codec.h"
+#include "support/qt_printing.h"
 
 #include <QByteArray>
 #include <QString>
@@ -11,14 +12,6 @@
 #include <optional>
 #include <ostream>
 #include <string>
-
-inline void PrintTo(const QByteArray& bytes, std::ostream* os) {
-    *os << '"' << bytes.toStdString() << '"';
-}
-
-inline void PrintTo(const QString& text, std::ostream* os) {
-    *os << '"' << text.toStdString() << '"';
-}
 
 namespace harlune {
 

@@ -1,5 +1,6 @@
 #include "settings/settings_codec.h"
 #include "settings/settings_file.h"
+#include "support/qt_printing.h"
 
 #include <QByteArray>
 #include <QDir>
@@ -16,14 +17,6 @@
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
-
-inline void PrintTo(const QByteArray& bytes, std::ostream* os) {
-    *os << '"' << bytes.toStdString() << '"';
-}
-
-inline void PrintTo(const QString& text, std::ostream* os) {
-    *os << '"' << text.toStdString() << '"';
-}
 
 namespace harlune {
 
