@@ -29,3 +29,34 @@ if ((${#missing[@]} > 0)); then
     "${sudo[@]}" apt-get update -q
     DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y -q "${missing[@]}"
 fi
+
+# The window page and the end-to-end tests are built and driven with node. An existing node is
+# left alone; Debian's is installed only when there is no npm at all.
+if ! command -v npm >/dev/null 2>&1; then
+    sudo=()
+    if ((EUID != 0)); then
+        sudo=(sudo)
+    fi
+    echo "Installing: nodejs npm"
+    "${sudo[@]}" apt-get update -q
+    DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y -q nodejs npm
+fi
+
+# The page's build tools (Vite 8) need node 20.19 or later; Debian 12's own node is 18.
+node_version=$(node --version)
+IFS=. read -r node_major node_minor _ <<<"${node_version#v}"
+if ((node_major < 20 || (node_major == 20 && node_minor < 19))); then
+    echo "node $node_version is too old to build the window page: install node 20.19 or later" >&2
+    exit 1
+fi
+
+# npm writes node_modules/.package-lock.json on every install: reinstall when it is missing or
+# older than the lock file.
+root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+for folder in "$root/ui" "$root/tests/e2e"; do
+    if [[ ! -f "$folder/node_modules/.package-lock.json" ||
+        "$folder/node_modules/.package-lock.json" -ot "$folder/package-lock.json" ]]; then
+        echo "Installing node packages in ${folder#"$root"/}"
+        (cd "$folder" && npm ci --no-audit --no-fund)
+    fi
+done

@@ -5,39 +5,79 @@
 #include "app/launch_args.h"
 #include "app/log_categories.h"
 #include "app/main_window.h"
+#include "app/open_at_login_policy.h"
 #include "app/saved_choices.h"
 #include "app/web_profiles.h"
 #include "app/window_geometry.h"
+#include "bridge/page_bridge.h"
+#include "commands/dispatcher.h"
+#include "commands/host_commands.h"
+#include "platform/open_at_login.h"
 #include "settings/settings_file.h"
 
 #include <QApplication>
+#include <QThreadPool>
+#include <QWebEnginePage>
 #include <QWebEngineProfile>
+#include <QWebEngineView>
 
 namespace harlune {
+
+namespace {
+
+// Agent requests wait up to 90 seconds each; the pool must not make one wait for another.
+constexpr int kBlockingThreads = 32;
+
+} // namespace
 
 Host::Host(AppState& state, QStringList arguments, QObject* parent)
     : QObject(parent), state_(state), arguments_(std::move(arguments)),
       settings_file_(settings_path()), events_(std::make_unique<HostEvents>()),
       event_sink_(std::make_shared<EventSink>(events_.get())),
       link_config_{QApplication::applicationDirPath(), QLatin1String(identity::kServerUrl),
-                   agent_event_handler(state.shared, event_sink_)} {}
+                   agent_event_handler(state.shared, event_sink_)},
+      open_at_login_(platform::open_at_login_for(QApplication::applicationFilePath(),
+                                                 {QLatin1String(kMinimizedArg)})),
+      blocking_pool_(std::make_unique<QThreadPool>()) {
+    blocking_pool_->setMaxThreadCount(kBlockingThreads);
+    commands_ = std::make_unique<HostCommands>(state_, *events_, *open_at_login_, link_config_,
+                                               settings_file_, QLatin1String(identity::kServerUrl));
+    dispatcher_ =
+        std::make_unique<Dispatcher>(*commands_, Permissions::main_page(), *blocking_pool_, this);
+}
 
 Host::~Host() {
     event_sink_->with([](HostEvents*& events) { events = nullptr; });
+    // Blocking commands still running answer into the void, never into a destroyed host.
+    blocking_pool_->waitForDone();
 }
 
 std::optional<QString> Host::build() {
     page_profile_.reset(make_main_page_profile(nullptr));
     window_ = std::make_unique<MainWindow>(page_profile_.get());
     connect(window_.get(), &MainWindow::closeRequested, this, &Host::on_close_requested);
+    connect_page();
+    window_->load_page();
     return setup();
 }
 
+void Host::connect_page() {
+    QWebEngineView* view = window_->page_view();
+    bridge_ = new PageBridge(*dispatcher_, Caller{window_->objectName(), view->objectName()},
+                             view->page());
+    install_page_bridge(*view->page(), *bridge_);
+    connect(events_.get(), &HostEvents::agentEvent, bridge_,
+            [bridge = bridge_](const QString& name, const QByteArray& data) {
+                bridge->emit_event(QStringLiteral("agent"), agent_event_payload(name, data));
+            });
+}
+
 std::optional<QString> Host::setup() {
-    const Settings settings = load_settings(settings_file_);
+    Settings settings = load_settings(settings_file_);
     state_.shared->with(
         [&settings](SharedRecord& record) { apply_saved_choices(record, settings); });
     restore_window_state(*window_, settings);
+    seed_open_at_login(*open_at_login_, settings, settings_file_);
     start_agent_supervisor();
     if (!launched_minimized(arguments_)) {
         show_main();

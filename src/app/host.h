@@ -11,12 +11,20 @@
 #include <memory>
 #include <optional>
 
+class QThreadPool;
 class QWebEngineProfile;
 
 namespace harlune {
 
+class Dispatcher;
+class HostCommands;
 class HostEvents;
 class MainWindow;
+class PageBridge;
+
+namespace platform {
+class OpenAtLogin;
+}
 
 // The running host: the main window and the handlers that join the parts together. It lives on
 // the UI thread for the whole life of the process.
@@ -43,6 +51,7 @@ public:
     MainWindow* main_window() const { return window_.get(); }
 
 private:
+    void connect_page();
     std::optional<QString> setup();
     void start_agent_supervisor();
     void on_close_requested();
@@ -53,9 +62,14 @@ private:
     std::unique_ptr<HostEvents> events_;
     std::shared_ptr<EventSink> event_sink_;
     LinkConfig link_config_;
+    std::unique_ptr<platform::OpenAtLogin> open_at_login_;
+    std::unique_ptr<QThreadPool> blocking_pool_;
+    std::unique_ptr<HostCommands> commands_;
+    std::unique_ptr<Dispatcher> dispatcher_;
     // The profile must outlive the window whose page uses it.
     std::unique_ptr<QWebEngineProfile> page_profile_;
     std::unique_ptr<MainWindow> window_;
+    PageBridge* bridge_ = nullptr; // owned by the window's page
 };
 
 } // namespace harlune

@@ -31,6 +31,9 @@ MainWindow::MainWindow(QWebEngineProfile* profile, QWidget* parent)
 
     view_->setObjectName(QStringLiteral("main"));
     view_->setPage(new QWebEnginePage(profile, view_));
+}
+
+void MainWindow::load_page() {
     view_->setUrl(page_url(QStringLiteral("index.html")));
 }
 

@@ -22,6 +22,10 @@ public:
 
     QWebEngineView* page_view() const { return view_; }
 
+    // Loads the page; whatever the page needs from the start (its channel to the host) must be
+    // in place before.
+    void load_page();
+
 signals:
     // The person asked to close the window. The window stays open; the owner hides it.
     void closeRequested();

@@ -43,6 +43,10 @@ std::optional<QString> page_resource_for(const QUrl& url) {
         clean.split(QLatin1Char('/')).contains(QStringLiteral(".."))) {
         return std::nullopt;
     }
+    // The web channel's client comes with the toolkit, in its own resources.
+    if (clean == QStringLiteral("/qwebchannel.js")) {
+        return QStringLiteral(":/qtwebchannel/qwebchannel.js");
+    }
     if (clean == QStringLiteral("/")) {
         return QLatin1String(kResourceRoot) + QStringLiteral("/index.html");
     }

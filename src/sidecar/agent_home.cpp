@@ -66,10 +66,14 @@ std::optional<QString> remove_agent_home(const std::optional<QString>& home,
     return io_error_text(QStringLiteral("could not remove %1").arg(*home), error);
 }
 
-std::optional<QString> disconnect_computer(AppState& state, const LinkConfig& config) {
+std::optional<QString> disconnect_computer(AppState& state, const LinkConfig& config,
+                                           const std::function<void()>& after_removal) {
     stop_agent(state);
     if (auto failure = remove_agent_home(agent_home(QProcessEnvironment::systemEnvironment()))) {
         return failure;
+    }
+    if (after_removal) {
+        after_removal();
     }
     return start_agent(state, config);
 }

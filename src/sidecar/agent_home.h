@@ -7,6 +7,7 @@
 #include <QString>
 
 #include <chrono>
+#include <functional>
 #include <optional>
 
 namespace harlune {
@@ -22,8 +23,10 @@ std::optional<QString>
 remove_agent_home(const std::optional<QString>& home,
                   std::chrono::milliseconds pause = std::chrono::milliseconds(500));
 
-// Disconnects this computer: stops the agent, deletes what it keeps here, and starts a fresh
-// agent that is not connected. On a failed removal the agent stays stopped.
-std::optional<QString> disconnect_computer(AppState& state, const LinkConfig& config);
+// Disconnects this computer: stops the agent, deletes what it keeps here, lets the host forget
+// what belonged to the connection (after_removal), and starts a fresh agent that is not
+// connected. On a failed removal the agent stays stopped and nothing else changes.
+std::optional<QString> disconnect_computer(AppState& state, const LinkConfig& config,
+                                           const std::function<void()>& after_removal = {});
 
 } // namespace harlune

@@ -1,0 +1,61 @@
+#include "bridge/page_bridge.h"
+
+#include "json/strict_json.h"
+
+#include <QPointer>
+#include <QWebChannel>
+#include <QWebEnginePage>
+
+namespace harlune {
+
+namespace {
+
+QString compact(const nlohmann::json& value) {
+    return QString::fromStdString(
+        value.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace));
+}
+
+} // namespace
+
+PageBridge::PageBridge(Dispatcher& dispatcher, Caller caller, QObject* parent)
+    : QObject(parent), dispatcher_(dispatcher), caller_(std::move(caller)) {}
+
+void PageBridge::emit_event(const QString& name, const QString& payload_json) {
+    emit event(name, payload_json);
+}
+
+void PageBridge::invoke(double callId, const QString& name, const QString& argsJson) {
+    const QByteArray text = argsJson.toUtf8();
+    // Arguments that are not a JSON object decode as no arguments: required keys are then
+    // reported missing.
+    nlohmann::json args =
+        parse_strict_json(std::string_view(text.constData(), static_cast<std::size_t>(text.size())))
+            .value_or(nlohmann::json::object());
+    if (!args.is_object()) {
+        args = nlohmann::json::object();
+    }
+    QPointer<PageBridge> self(this);
+    dispatcher_.dispatch(name, args, caller_, [self, callId](const Outcome& outcome) {
+        if (!self) {
+            return;
+        }
+        if (outcome.ok) {
+            emit self->settled(callId, true, compact(outcome.value));
+        } else {
+            emit self->settled(callId, false, compact(outcome.failure.toStdString()));
+        }
+    });
+}
+
+void install_page_bridge(QWebEnginePage& page, PageBridge& bridge) {
+    auto* channel = new QWebChannel(&page);
+    channel->registerObject(QStringLiteral("harlune"), &bridge);
+    page.setWebChannel(channel);
+}
+
+QString agent_event_payload(const QString& name, const QByteArray& data_json) {
+    return QStringLiteral("{\"event\":") + compact(name.toStdString()) +
+           QStringLiteral(",\"data\":") + QString::fromUtf8(data_json) + QLatin1Char('}');
+}
+
+} // namespace harlune

@@ -1,0 +1,44 @@
+#pragma once
+
+#include "commands/dispatcher.h"
+
+#include <QObject>
+#include <QString>
+
+#include <nlohmann/json.hpp>
+
+class QWebEnginePage;
+
+namespace harlune {
+
+// The object the main window's page reaches as "harlune": it calls a host command by name and
+// hears the answer later through settled (ok false: the JSON is the failure text as a JSON
+// string), and hears the host's events through event.
+class PageBridge : public QObject {
+    Q_OBJECT
+public:
+    PageBridge(Dispatcher& dispatcher, Caller caller, QObject* parent = nullptr);
+
+    // Sends a host event to the page; the payload is one compact JSON object.
+    void emit_event(const QString& name, const QString& payload_json);
+
+public slots:
+    void invoke(double callId, const QString& name, const QString& argsJson);
+
+signals:
+    void settled(double callId, bool ok, const QString& json);
+    void event(const QString& name, const QString& payloadJson);
+
+private:
+    Dispatcher& dispatcher_;
+    const Caller caller_;
+};
+
+// Gives this page, and only this page, the channel to the bridge.
+void install_page_bridge(QWebEnginePage& page, PageBridge& bridge);
+
+// The payload of the host event "agent": {"event": name, "data": data}, with the data as the
+// agent sent it (compact JSON).
+QString agent_event_payload(const QString& name, const QByteArray& data_json);
+
+} // namespace harlune

@@ -1,0 +1,54 @@
+#pragma once
+
+#include "commands/permissions.h"
+#include "protocol/agent_line.h"
+
+#include <QPointer>
+#include <QString>
+
+#include <nlohmann/json.hpp>
+
+#include <functional>
+
+class QObject;
+class QThreadPool;
+
+namespace harlune {
+
+class HostCommands;
+
+// Who called: the labels of the web view and of the window that holds it.
+struct Caller {
+    QString window;
+    QString webview;
+};
+
+// Receives a command's outcome on the UI thread.
+using Answer = std::function<void(const Outcome&)>;
+
+// The one entry of the page's commands: matches the name, applies the permissions, decodes the
+// arguments, checks the caller, and runs the command, at once for the quick ones and on the
+// pool for blocking work for those that wait.
+class Dispatcher {
+public:
+    Dispatcher(HostCommands& commands, Permissions permissions, QThreadPool& blocking_pool,
+               QObject* ui_context);
+
+    void dispatch(const QString& name, const nlohmann::json& args, const Caller& caller,
+                  Answer answer);
+
+private:
+    // The failure is worded only when the work is lost, since wording logs it.
+    void run_blocking(std::function<Outcome()> work, Answer answer,
+                      std::function<QString()> lost_failure);
+
+    HostCommands& commands_;
+    Permissions permissions_;
+    QThreadPool& blocking_pool_;
+    QPointer<QObject> ui_context_;
+};
+
+// The commands this host serves; other names are answered as unknown.
+bool served_command(const QString& name);
+
+} // namespace harlune

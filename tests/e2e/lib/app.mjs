@@ -1,0 +1,151 @@
+// Starts the built host in a private sandbox and hands its window page to Playwright over the
+// web engine's DevTools endpoint.
+import { spawn } from 'node:child_process';
+import { mkdirSync, mkdtempSync, openSync, closeSync, readFileSync, rmSync } from 'node:fs';
+import { createServer } from 'node:net';
+import { tmpdir } from 'node:os';
+import { join } from 'node:path';
+import { setTimeout as sleep } from 'node:timers/promises';
+import { chromium } from 'playwright-core';
+
+export const MAIN_PAGE_URL = 'harlune://app/index.html';
+
+function freePort() {
+  return new Promise((resolve, reject) => {
+    const server = createServer();
+    server.once('error', reject);
+    server.listen(0, '127.0.0.1', () => {
+      const { port } = server.address();
+      server.close(() => resolve(port));
+    });
+  });
+}
+
+// Own HOME and XDG folders: the web engine writes under ~/.config whatever profile it is given,
+// and a test must never touch the real user's files.
+function makeSandbox() {
+  const root = mkdtempSync(join(tmpdir(), 'harlune-e2e-'));
+  const path = (name) => join(root, name);
+  for (const name of ['home', 'config', 'data', 'cache']) {
+    mkdirSync(path(name));
+  }
+  mkdirSync(path('runtime'), { mode: 0o700 });
+  return { root, path };
+}
+
+function sandboxEnvironment(sandbox, devtoolsPort) {
+  const env = { ...process.env };
+  delete env.LANGUAGE;
+  return {
+    ...env,
+    HOME: sandbox.path('home'),
+    XDG_CONFIG_HOME: sandbox.path('config'),
+    XDG_DATA_HOME: sandbox.path('data'),
+    XDG_CACHE_HOME: sandbox.path('cache'),
+    XDG_RUNTIME_DIR: sandbox.path('runtime'),
+    // Root and no GPU on the test machines; these belong to test runs, never to the program.
+    QTWEBENGINE_DISABLE_SANDBOX: '1',
+    QTWEBENGINE_CHROMIUM_FLAGS: '--disable-gpu',
+    QTWEBENGINE_REMOTE_DEBUGGING: `127.0.0.1:${devtoolsPort}`,
+    LANG: 'C.UTF-8',
+  };
+}
+
+async function devtoolsTargets(port) {
+  try {
+    const response = await fetch(`http://127.0.0.1:${port}/json/list`);
+    return response.ok ? await response.json() : [];
+  } catch {
+    return [];
+  }
+}
+
+function exited(child) {
+  return child.exitCode !== null || child.signalCode !== null;
+}
+
+function waitForExit(child, timeoutMs) {
+  if (exited(child)) {
+    return Promise.resolve(true);
+  }
+  return new Promise((resolve) => {
+    const timer = setTimeout(() => resolve(false), timeoutMs);
+    child.once('exit', () => {
+      clearTimeout(timer);
+      resolve(true);
+    });
+  });
+}
+
+/**
+ * Starts the host (HARLUNE_HOST_BINARY) and connects to it. Resolves with the connected
+ * `browser`, the main window's `page`, the host's `pid`, its `stderr()` so far and `close()`,
+ * which disconnects, ends the host with SIGTERM and waits for it.
+ */
+export async function startHost({ args = [], timeoutMs = 30000 } = {}) {
+  const binary = process.env.HARLUNE_HOST_BINARY;
+  if (!binary) {
+    throw new Error('HARLUNE_HOST_BINARY names no host program');
+  }
+  const sandbox = makeSandbox();
+  const port = await freePort();
+  const stderrPath = sandbox.path('host.stderr');
+  const stderrFd = openSync(stderrPath, 'w');
+  const child = spawn(binary, args, {
+    cwd: sandbox.path('home'),
+    env: sandboxEnvironment(sandbox, port),
+    stdio: ['ignore', 'ignore', stderrFd],
+  });
+  closeSync(stderrFd);
+  const stderr = () => readFileSync(stderrPath, 'utf8');
+
+  let browser = null;
+  const close = async () => {
+    await browser?.close().catch(() => {});
+    if (!exited(child)) {
+      process.kill(child.pid, 'SIGTERM');
+      if (!(await waitForExit(child, 10000))) {
+        process.kill(child.pid, 'SIGKILL');
+        await waitForExit(child, 5000);
+      }
+    }
+    rmSync(sandbox.root, { recursive: true, force: true });
+  };
+
+  try {
+    const deadline = Date.now() + timeoutMs;
+    const fail = (what) => {
+      const state = exited(child) ? `the host exited (${child.exitCode ?? child.signalCode})` : what;
+      return new Error(`${state}; its standard error:\n${stderr()}`);
+    };
+    while (!(await devtoolsTargets(port)).some((target) => target.url === MAIN_PAGE_URL)) {
+      if (exited(child) || Date.now() > deadline) {
+        throw fail(`no ${MAIN_PAGE_URL} on the DevTools port ${port}`);
+      }
+      await sleep(100);
+    }
+    // Without noDefaults the connection fails on Qt's engine (Browser.setDownloadBehavior).
+    browser = await chromium.connectOverCDP(`http://127.0.0.1:${port}`, { noDefaults: true });
+    let page;
+    while (!(page = findMainPage(browser))) {
+      if (exited(child) || Date.now() > deadline) {
+        throw fail(`Playwright sees no ${MAIN_PAGE_URL}`);
+      }
+      await sleep(100);
+    }
+    return { browser, page, pid: child.pid, sandbox, stderr, close };
+  } catch (error) {
+    await close();
+    throw error;
+  }
+}
+
+function findMainPage(browser) {
+  for (const context of browser.contexts()) {
+    const page = context.pages().find((candidate) => candidate.url() === MAIN_PAGE_URL);
+    if (page) {
+      return page;
+    }
+  }
+  return undefined;
+}

@@ -1,0 +1,55 @@
+// A client of the host's bridge of its own, as any outside caller would use it: the object
+// "harlune" with invoke(callId, name, argsJson), settled(callId, ok, json) and event(name,
+// payloadJson). It takes the page's transport over, so the page's own client hears nothing
+// afterwards: attach it only once the page's own behaviour has been checked.
+export async function attachTestClient(page) {
+  await page.evaluate(
+    () =>
+      new Promise((resolve) => {
+        // eslint-disable-next-line no-undef
+        new QWebChannel(qt.webChannelTransport, (channel) => {
+          const harlune = channel.objects.harlune;
+          const pending = new Map();
+          const events = [];
+          let nextId = 1000;
+          harlune.settled.connect((callId, ok, json) => {
+            const settle = pending.get(callId);
+            pending.delete(callId);
+            settle?.({ ok, value: JSON.parse(json) });
+          });
+          harlune.event.connect((name, payload) => events.push({ name, payload: JSON.parse(payload) }));
+          window.testBridge = {
+            events,
+            call: (name, args) =>
+              new Promise((settle) => {
+                const callId = nextId++;
+                pending.set(callId, settle);
+                harlune.invoke(callId, name, JSON.stringify(args ?? {}));
+              }),
+          };
+          resolve();
+        });
+      }),
+  );
+}
+
+// One host command through the test client: { ok, value } with the failure text as value.
+export function call(page, name, args) {
+  return page.evaluate(([n, a]) => window.testBridge.call(n, a), [name, args]);
+}
+
+// Waits for a host event whose payload satisfies `matches`; resolves with that payload.
+export async function waitForEvent(page, name, matches, timeout = 20000) {
+  const deadline = Date.now() + timeout;
+  for (;;) {
+    const events = await page.evaluate(() => window.testBridge.events);
+    const found = events.find((e) => e.name === name && matches(e.payload));
+    if (found) {
+      return found.payload;
+    }
+    if (Date.now() > deadline) {
+      throw new Error(`no ${name} event came; events seen: ${JSON.stringify(events)}`);
+    }
+    await new Promise((resume) => setTimeout(resume, 100));
+  }
+}
