@@ -1,6 +1,7 @@
 // The other end of the benchmarks' pipes, as plain as a process can be:
 //   pipe_peer echo      writes back every line it reads
-//   pipe_peer flood N   prints N status events, then waits for the end of its input
+//   pipe_peer flood N   prints N status events, then ends at its first line of input (the
+//                       link's shutdown) or at the end of its input
 
 #include <cstdio>
 #include <cstdlib>
@@ -31,7 +32,7 @@ int flood(long count) {
         std::fwrite(kEvent, 1, sizeof kEvent - 1, stdout);
     }
     std::fflush(stdout);
-    while (std::fgetc(stdin) != EOF) {
+    for (int c = std::fgetc(stdin); c != EOF && c != '\n'; c = std::fgetc(stdin)) {
     }
     return 0;
 }
