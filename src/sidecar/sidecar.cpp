@@ -299,8 +299,17 @@ void Sidecar::stop() {
         }
         std::this_thread::sleep_for(kPoll);
     }
-    std::lock_guard lock(running_mutex_);
-    running_.reset();
+    {
+        std::lock_guard lock(running_mutex_);
+        running_.reset();
+    }
+    // No reply can come any more: callers still waiting are let go at once, as when their
+    // slot is dropped, instead of holding the quit up until their own limits.
+    std::map<std::uint64_t, std::shared_ptr<Slot>> abandoned;
+    {
+        std::lock_guard lock(pending_mutex_);
+        abandoned.swap(pending_);
+    }
 }
 
 } // namespace harlune

@@ -322,6 +322,18 @@ TEST_F(SidecarTest, StopOfAWillingAgentEndsItAndRestartsNothing) {
     EXPECT_EQ(after.failure, QStringLiteral("[starting] the agent is starting"));
 }
 
+TEST_F(SidecarTest, StopLetsWaitingCallersGoAtOnce) {
+    start("echo");
+    ASSERT_TRUE(events.wait_for(QStringLiteral("ready")));
+    Outcome waiting;
+    std::thread caller(
+        [&] { waiting = sidecar->request(QStringLiteral("hold"), json::object(), 600s); });
+    std::this_thread::sleep_for(300ms); // the request is on its way
+    sidecar->stop();
+    caller.join(); // would hang for ten minutes if the caller were kept waiting
+    EXPECT_EQ(waiting.failure, QStringLiteral("[timeout] the agent took too long to answer"));
+}
+
 // The link as the host holds it: a slot in the shared state, started and stopped as a whole.
 class AgentLinkTest : public ::testing::Test {
 protected:
