@@ -20,26 +20,24 @@ for package in "${packages[@]}"; do
     fi
 done
 
-if ((${#missing[@]} > 0)); then
-    sudo=()
+apt_install() {
+    local sudo=()
     if ((EUID != 0)); then
         sudo=(sudo)
     fi
-    echo "Installing: ${missing[*]}"
+    echo "Installing: $*"
     "${sudo[@]}" apt-get update -q
-    DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y -q "${missing[@]}"
+    DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y -q "$@"
+}
+
+if ((${#missing[@]} > 0)); then
+    apt_install "${missing[@]}"
 fi
 
 # The window page and the end-to-end tests are built and driven with node. An existing node is
 # left alone; Debian's is installed only when there is no npm at all.
 if ! command -v npm >/dev/null 2>&1; then
-    sudo=()
-    if ((EUID != 0)); then
-        sudo=(sudo)
-    fi
-    echo "Installing: nodejs npm"
-    "${sudo[@]}" apt-get update -q
-    DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y -q nodejs npm
+    apt_install nodejs npm
 fi
 
 # The page's build tools (Vite 8) need node 20.19 or later; Debian 12's own node is 18.
