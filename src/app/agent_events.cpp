@@ -1,6 +1,9 @@
 #include "app/agent_events.h"
 
 #include "app/host_events.h"
+#include "platform/desktop_notifier.h"
+#include "tray/language.h"
+#include "tray/notices.h"
 
 namespace harlune {
 
@@ -18,7 +21,8 @@ NeedsChange record_needs_you(SharedRecord& record, const NeedsYou& needs) {
     return change;
 }
 
-void apply_agent_event(Guarded<SharedRecord>& shared, const AgentEvent& event) {
+std::optional<NeedsChange> apply_agent_event(Guarded<SharedRecord>& shared,
+                                             const AgentEvent& event) {
     if (event.name == QLatin1String("ready")) {
         shared.with([](SharedRecord& record) { record.agent_down = false; });
     } else if (event.name == QLatin1String("agent_down")) {
@@ -29,19 +33,34 @@ void apply_agent_event(Guarded<SharedRecord>& shared, const AgentEvent& event) {
         }
     } else if (event.name == QLatin1String("needs_you")) {
         if (const auto needs = read_needs_you(event.data, event.repeated_in_data)) {
-            shared.with([&needs](SharedRecord& record) { record_needs_you(record, *needs); });
+            return shared.with(
+                [&needs](SharedRecord& record) { return record_needs_you(record, *needs); });
         }
     }
+    return std::nullopt;
 }
 
 AgentEventHandler agent_event_handler(std::shared_ptr<Guarded<SharedRecord>> shared,
                                       std::shared_ptr<EventSink> sink) {
     return [shared = std::move(shared), sink = std::move(sink)](const AgentEvent& event) {
-        apply_agent_event(*shared, event);
+        const std::optional<NeedsChange> change = apply_agent_event(*shared, event);
+        // The language is read after the record's lock was let go, never under it.
+        const std::optional<Notice> notice =
+            change ? choose_notice(*change, current_lang(*shared)) : std::nullopt;
         const QByteArray data = QByteArray::fromStdString(
             event.data.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace));
         sink->with([&](HostEvents* events) {
             if (events != nullptr) {
+                if (notice) {
+                    if (!change->muted) {
+                        platform::show_desktop_notice(
+                            notice->title, notice->body,
+                            [events](const QString& title, const QString& body) {
+                                emit events->trayMessage(title, body);
+                            });
+                    }
+                    emit events->needsYouNotice(notice->path);
+                }
                 emit events->agentEvent(event.name, data);
                 emit events->trayRefreshRequested();
             }

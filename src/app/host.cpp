@@ -14,8 +14,11 @@
 #include "commands/host_commands.h"
 #include "platform/open_at_login.h"
 #include "settings/settings_file.h"
+#include "tray/tray.h"
 
 #include <QApplication>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QThreadPool>
 #include <QWebEnginePage>
 #include <QWebEngineProfile>
@@ -27,6 +30,11 @@ namespace {
 
 // Agent requests wait up to 90 seconds each; the pool must not make one wait for another.
 constexpr int kBlockingThreads = 32;
+
+QString path_payload(const QString& path) {
+    return QString::fromUtf8(
+        QJsonDocument(QJsonObject{{QStringLiteral("path"), path}}).toJson(QJsonDocument::Compact));
+}
 
 } // namespace
 
@@ -70,6 +78,17 @@ void Host::connect_page() {
             [bridge = bridge_](const QString& name, const QByteArray& data) {
                 bridge->emit_event(QStringLiteral("agent"), agent_event_payload(name, data));
             });
+    connect(events_.get(), &HostEvents::needsYouNotice, bridge_,
+            [bridge = bridge_](const QString& path) {
+                bridge->emit_event(QStringLiteral("needs-you-notice"), path_payload(path));
+            });
+    connect(events_.get(), &HostEvents::openConsole, bridge_,
+            [bridge = bridge_](const QString& path) {
+                bridge->emit_event(QStringLiteral("open-console"), path_payload(path));
+            });
+    connect(events_.get(), &HostEvents::signOut, bridge_, [bridge = bridge_] {
+        bridge->emit_event(QStringLiteral("sign-out"), QStringLiteral("{}"));
+    });
 }
 
 std::optional<QString> Host::setup() {
@@ -78,10 +97,32 @@ std::optional<QString> Host::setup() {
         [&settings](SharedRecord& record) { apply_saved_choices(record, settings); });
     restore_window_state(*window_, settings);
     seed_open_at_login(*open_at_login_, settings, settings_file_);
+    if (auto failure = build_tray()) {
+        return failure;
+    }
     start_agent_supervisor();
     if (!launched_minimized(arguments_)) {
         show_main();
     }
+    return std::nullopt;
+}
+
+std::optional<QString> Host::build_tray() {
+    const std::optional<QIcon> icon = tray_icon();
+    if (!icon) {
+        return QStringLiteral("the tray icon could not be decoded");
+    }
+    tray_ = std::make_unique<Tray>(state_, *events_,
+                                   TrayActions{[this] { show_main(); },
+                                               [this] {
+                                                   quit();
+                                               }},
+                                   *icon);
+    // Refreshes are asked for from any thread and always run later on the UI thread, in order.
+    connect(events_.get(), &HostEvents::trayRefreshRequested, tray_.get(), &Tray::refresh,
+            Qt::QueuedConnection);
+    connect(events_.get(), &HostEvents::trayMessage, tray_.get(), &Tray::show_message,
+            Qt::QueuedConnection);
     return std::nullopt;
 }
 

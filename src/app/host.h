@@ -21,6 +21,7 @@ class HostCommands;
 class HostEvents;
 class MainWindow;
 class PageBridge;
+class Tray;
 
 namespace platform {
 class OpenAtLogin;
@@ -53,6 +54,7 @@ public:
 private:
     void connect_page();
     std::optional<QString> setup();
+    std::optional<QString> build_tray();
     void start_agent_supervisor();
     void on_close_requested();
 
@@ -70,6 +72,8 @@ private:
     std::unique_ptr<QWebEngineProfile> page_profile_;
     std::unique_ptr<MainWindow> window_;
     PageBridge* bridge_ = nullptr; // owned by the window's page
+    // Declared last so that it goes first: its menu calls back into the window.
+    std::unique_ptr<Tray> tray_;
 };
 
 } // namespace harlune

@@ -19,6 +19,14 @@ signals:
     void agentEvent(const QString& name, const QByteArray& data);
     // The tray's tooltip and menu should be drawn again from the state.
     void trayRefreshRequested();
+    // A notice was chosen for something that started to wait: the console page it is about.
+    void needsYouNotice(const QString& path);
+    // A notice for the tray icon's own message, where the desktop is reached through it.
+    void trayMessage(const QString& title, const QString& body);
+    // The tray asks the page to open a console page; the empty path is the console's home.
+    void openConsole(const QString& path);
+    // The tray asks the page to sign the console out.
+    void signOut();
 };
 
 } // namespace harlune

@@ -39,8 +39,12 @@ QStringList system_ui_languages() {
 }
 
 Lang current_lang(AppState& state) {
+    return current_lang(*state.shared);
+}
+
+Lang current_lang(Guarded<SharedRecord>& shared) {
     const std::optional<Lang> chosen =
-        state.shared->with([](const SharedRecord& record) { return record.lang; });
+        shared.with([](const SharedRecord& record) { return record.lang; });
     if (chosen) {
         return *chosen;
     }

@@ -8,6 +8,9 @@
 namespace harlune {
 
 struct AppState;
+struct SharedRecord;
+template <typename T>
+class Guarded;
 
 enum class Lang { En, Fr };
 
@@ -27,5 +30,6 @@ QStringList system_ui_languages();
 // The language in force for the host's own texts. Read afresh at every use, so that a change
 // of the system's language shows at the next refresh.
 Lang current_lang(AppState& state);
+Lang current_lang(Guarded<SharedRecord>& shared);
 
 } // namespace harlune
