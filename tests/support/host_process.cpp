@@ -105,6 +105,13 @@ HostProcess::~HostProcess() {
     }
 }
 
+void HostProcess::use_program(const QString& program, const QProcessEnvironment& extra) {
+    process_.setProgram(program);
+    QProcessEnvironment env = process_.processEnvironment();
+    env.insert(extra);
+    process_.setProcessEnvironment(env);
+}
+
 void HostProcess::start(const QStringList& arguments) {
     process_.setArguments(arguments);
     process_.start();

@@ -34,6 +34,10 @@ public:
     // Standard error goes to a file named after the run, so that a chatty program never blocks
     // on a full pipe.
     HostProcess(const HostSandbox& sandbox, const QString& name = QStringLiteral("host"));
+
+    // Runs another copy of the program (one with another agent beside it), with extra
+    // environment.
+    void use_program(const QString& program, const QProcessEnvironment& extra = {});
     ~HostProcess();
     HostProcess(const HostProcess&) = delete;
     HostProcess& operator=(const HostProcess&) = delete;

@@ -1,0 +1,167 @@
+// Desktop notices as a desktop receives them: the real program on a private session bus with a
+// notification server that records what arrives, and an agent that reports counts.
+
+#include "support/host_process.h"
+
+#include <QDeadlineTimer>
+#include <QDir>
+#include <QFile>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+#include <QThread>
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+
+namespace {
+
+bool wait_for_file(const QString& path, int timeout_ms = 10000) {
+    const QDeadlineTimer deadline(timeout_ms);
+    while (!QFile::exists(path)) {
+        if (deadline.hasExpired()) {
+            return false;
+        }
+        QThread::msleep(50);
+    }
+    return true;
+}
+
+QList<QJsonObject> recorded(const QString& log) {
+    QList<QJsonObject> entries;
+    QFile file(log);
+    if (file.open(QIODevice::ReadOnly)) {
+        for (const QByteArray& line : file.readAll().split('\n')) {
+            if (!line.isEmpty()) {
+                entries << QJsonDocument::fromJson(line).object();
+            }
+        }
+    }
+    return entries;
+}
+
+// A session bus of the test's own, with nothing on it that could start by itself.
+class PrivateBus {
+public:
+    explicit PrivateBus(const HostSandbox& sandbox) {
+        const QString config = sandbox.path(QStringLiteral("bus.conf"));
+        QFile file(config);
+        if (file.open(QIODevice::WriteOnly)) {
+            file.write(
+                "<!DOCTYPE busconfig PUBLIC \"-//freedesktop//DTD D-Bus Bus Configuration "
+                "1.0//EN\" \"http://www.freedesktop.org/standards/dbus/1.0/"
+                "busconfig.dtd\">\n<busconfig><type>session</type>"
+                "<listen>unix:tmpdir=/tmp</listen><auth>EXTERNAL</auth>"
+                "<policy context=\"default\"><allow send_destination=\"*\" eavesdrop=\"true\"/>"
+                "<allow eavesdrop=\"true\"/><allow own=\"*\"/></policy></busconfig>\n");
+        }
+        file.close();
+        QProcess daemon;
+        daemon.start(QStringLiteral("dbus-daemon"),
+                     {QStringLiteral("--config-file=") + config, QStringLiteral("--fork"),
+                      QStringLiteral("--print-address=1"), QStringLiteral("--print-pid=1")});
+        daemon.waitForFinished(10000);
+        const QList<QByteArray> lines = daemon.readAllStandardOutput().trimmed().split('\n');
+        if (lines.size() == 2) {
+            address_ = QString::fromUtf8(lines[0].trimmed());
+            pid_ = lines[1].trimmed().toLongLong();
+        }
+    }
+    ~PrivateBus() {
+        if (pid_ > 0) {
+            ::kill(static_cast<pid_t>(pid_), SIGTERM);
+        }
+    }
+
+    const QString& address() const { return address_; }
+
+private:
+    QString address_;
+    qint64 pid_ = 0;
+};
+
+class Notices : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_FALSE(bus.address().isEmpty()) << "dbus-daemon did not start";
+        bus_env.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), bus.address());
+
+        recorder.setProcessEnvironment([this] {
+            QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+            env.insert(bus_env);
+            return env;
+        }());
+        recorder.start(QStringLiteral(HARLUNE_NOTIFICATION_RECORDER),
+                       {log(), sandbox.path(QStringLiteral("recorder.ready"))});
+        ASSERT_TRUE(wait_for_file(sandbox.path(QStringLiteral("recorder.ready"))));
+
+        // A copy of the program with the counting agent beside it.
+        const QString folder = sandbox.path(QStringLiteral("install"));
+        ASSERT_TRUE(QDir().mkpath(folder + QStringLiteral("/agent")));
+        ASSERT_TRUE(
+            QFile::copy(QStringLiteral(HARLUNE_HOST_BINARY), folder + QStringLiteral("/harlune")));
+        ASSERT_TRUE(QFile::copy(QStringLiteral(HARLUNE_FAKE_AGENT),
+                                folder + QStringLiteral("/agent/harlune-agent")));
+        program = folder + QStringLiteral("/harlune");
+        bus_env.insert(QStringLiteral("HARLUNE_FAKE_AGENT_MODE"), QStringLiteral("needs_script"));
+        bus_env.insert(QStringLiteral("HARLUNE_FAKE_AGENT_DONE"), done_file());
+    }
+
+    void TearDown() override {
+        recorder.kill();
+        recorder.waitForFinished(5000);
+    }
+
+    QString log() const { return sandbox.path(QStringLiteral("notifications.jsonl")); }
+    QString done_file() const { return sandbox.path(QStringLiteral("agent.done")); }
+
+    HostSandbox sandbox;
+    PrivateBus bus{sandbox};
+    QProcessEnvironment bus_env;
+    QProcess recorder;
+    QString program;
+};
+
+TEST_F(Notices, ARiseIsAnnouncedOnceAndTheSameCountsAreNot) {
+    HostProcess host(sandbox);
+    host.use_program(program, bus_env);
+    host.start({QStringLiteral("--minimized")});
+
+    // The agent sends: inbox 1 (a rise), inbox 1 again (nothing), a sign-in code (a rise).
+    const QDeadlineTimer deadline(30000);
+    while (recorded(log()).size() < 2 && !deadline.hasExpired()) {
+        QThread::msleep(100);
+    }
+    const QList<QJsonObject> notices = recorded(log());
+    ASSERT_EQ(notices.size(), 2) << host.standard_error().toStdString();
+    EXPECT_EQ(notices[0][QStringLiteral("app")].toString(), QStringLiteral("Harlune"));
+    EXPECT_EQ(notices[0][QStringLiteral("summary")].toString(),
+              QStringLiteral("Harlune needs you"));
+    EXPECT_EQ(notices[0][QStringLiteral("body")].toString(),
+              QStringLiteral("1 thing needs you. Open the dashboard to see what is waiting."));
+    EXPECT_EQ(notices[1][QStringLiteral("summary")].toString(),
+              QStringLiteral("A sign-in code is needed"));
+    EXPECT_EQ(notices[1][QStringLiteral("body")].toString(),
+              QStringLiteral("An AI employee is waiting for a sign-in code. Have your phone in "
+                             "hand, then open Sign-in codes."));
+
+    host.terminate();
+    EXPECT_EQ(host.wait_for_exit(), 0);
+}
+
+TEST_F(Notices, MutedNoticesReachNoDesktop) {
+    sandbox.write_settings(R"({"notifications": false})");
+    HostProcess host(sandbox);
+    host.use_program(program, bus_env);
+    host.start({QStringLiteral("--minimized")});
+    ASSERT_TRUE(wait_for_file(done_file(), 30000)) << "the agent never sent its counts";
+    // The host reads the last counts right after the agent wrote them; a notice, had one been
+    // sent, would reach the recorder within moments.
+    QThread::msleep(1500);
+    EXPECT_TRUE(recorded(log()).isEmpty());
+    host.terminate();
+    EXPECT_EQ(host.wait_for_exit(), 0);
+}
+
+} // namespace
