@@ -13,6 +13,7 @@
 //   stray_replies    before each real reply, sends replies that must not answer it
 //   needs_script     like echo, and pushes a fixed series of needs_you counts after ready;
 //                    then creates the file named by HARLUNE_FAKE_AGENT_DONE, if any
+//   needs_on_hello   the same series, sent once the request "hello" has been answered
 // In every mode but exit_at_once and not_utf8 the commands "late" (answers after args.delay_ms),
 // "hold" (answered only once two more requests have come, then in reverse order) and
 // "crash_later" (ends with status 1 after 300 ms, unanswered) are understood.
@@ -98,6 +99,20 @@ void send_stray_replies(const json& request) {
         json{{"event", "stray"}, {"id", id}, {"ok", true}, {"data", "event with id"}}.dump());
 }
 
+// A rise of the inbox, the same counts again, then a sign-in code on top.
+void send_needs_series() {
+    std::thread([] {
+        for (const json& counts :
+             {json{{"inbox", 1}}, json{{"inbox", 1}}, json{{"inbox", 1}, {"sign_in_codes", 1}}}) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(300));
+            print_line(json{{"event", "needs_you"}, {"data", counts}}.dump());
+        }
+        if (const char* done = std::getenv("HARLUNE_FAKE_AGENT_DONE")) {
+            std::ofstream{done};
+        }
+    }).detach();
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -130,17 +145,7 @@ int main(int argc, char** argv) {
     const bool keeps_running = mode == "ignore_shutdown" || mode == "grandchild";
     print_line(json{{"event", "ready"}}.dump());
     if (mode == "needs_script") {
-        // A rise of the inbox, the same counts again, then a sign-in code on top.
-        std::thread([] {
-            for (const json& counts : {json{{"inbox", 1}}, json{{"inbox", 1}},
-                                       json{{"inbox", 1}, {"sign_in_codes", 1}}}) {
-                std::this_thread::sleep_for(std::chrono::milliseconds(300));
-                print_line(json{{"event", "needs_you"}, {"data", counts}}.dump());
-            }
-            if (const char* done = std::getenv("HARLUNE_FAKE_AGENT_DONE")) {
-                std::ofstream{done};
-            }
-        }).detach();
+        send_needs_series();
     }
 
     std::vector<json> held;
@@ -182,6 +187,9 @@ int main(int argc, char** argv) {
             }).detach();
         } else {
             reply(request);
+            if (mode == "needs_on_hello" && cmd == "hello") {
+                send_needs_series();
+            }
         }
     }
     if (keeps_running) {

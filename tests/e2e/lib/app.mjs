@@ -82,8 +82,12 @@ function waitForExit(child, timeoutMs) {
  * `browser`, the main window's `page`, the host's `pid`, its `stderr()` so far and `close()`,
  * which disconnects, ends the host with SIGTERM and waits for it.
  */
-export async function startHost({ args = [], timeoutMs = 30000 } = {}) {
-  const binary = process.env.HARLUNE_HOST_BINARY;
+export async function startHost({
+  args = [],
+  timeoutMs = 30000,
+  binary = process.env.HARLUNE_HOST_BINARY,
+  env = {},
+} = {}) {
   if (!binary) {
     throw new Error('HARLUNE_HOST_BINARY names no host program');
   }
@@ -93,7 +97,7 @@ export async function startHost({ args = [], timeoutMs = 30000 } = {}) {
   const stderrFd = openSync(stderrPath, 'w');
   const child = spawn(binary, args, {
     cwd: sandbox.path('home'),
-    env: sandboxEnvironment(sandbox, port),
+    env: { ...sandboxEnvironment(sandbox, port), ...env },
     stdio: ['ignore', 'ignore', stderrFd],
   });
   closeSync(stderrFd);
