@@ -3,6 +3,7 @@
 #include "platform/open_at_login.h"
 #include "settings/settings_file.h"
 #include "support/qt_printing.h"
+#include "support/text_files.h"
 
 #include <QByteArray>
 #include <QDir>
@@ -109,22 +110,6 @@ protected:
     QString settings_file() const { return dir_.filePath(QStringLiteral("app/settings.json")); }
     QString autostart() const { return dir_.filePath(QStringLiteral("config/autostart")); }
     QString entry() const { return autostart() + QStringLiteral("/com.harlune.desktop.desktop"); }
-
-    static QString read_text(const QString& file) {
-        QFile in(file);
-        if (!in.open(QIODevice::ReadOnly)) {
-            return {};
-        }
-        return QString::fromUtf8(in.readAll());
-    }
-
-    static void write_text(const QString& file, const QString& text) {
-        ASSERT_TRUE(QDir().mkpath(QFileInfo(file).absolutePath()));
-        QFile out(file);
-        ASSERT_TRUE(out.open(QIODevice::WriteOnly | QIODevice::Truncate));
-        const QByteArray bytes = text.toUtf8();
-        ASSERT_EQ(out.write(bytes), bytes.size());
-    }
 
     static bool reported_on(OpenAtLogin& facility) {
         const OpenAtLoginState state = facility.is_on();

@@ -1,5 +1,6 @@
 #include "platform/open_at_login.h"
 #include "support/qt_printing.h"
+#include "support/text_files.h"
 
 #include <QByteArray>
 #include <QDir>
@@ -110,22 +111,6 @@ protected:
     QString config() const { return dir_.filePath(QStringLiteral("config")); }
     QString autostart() const { return config() + QStringLiteral("/autostart"); }
     QString entry() const { return autostart() + QStringLiteral("/com.harlune.desktop.desktop"); }
-
-    static QString read_text(const QString& file) {
-        QFile in(file);
-        if (!in.open(QIODevice::ReadOnly)) {
-            return {};
-        }
-        return QString::fromUtf8(in.readAll());
-    }
-
-    static void write_text(const QString& file, const QString& text) {
-        ASSERT_TRUE(QDir().mkpath(QFileInfo(file).absolutePath()));
-        QFile out(file);
-        ASSERT_TRUE(out.open(QIODevice::WriteOnly | QIODevice::Truncate));
-        const QByteArray bytes = text.toUtf8();
-        ASSERT_EQ(out.write(bytes), bytes.size());
-    }
 
     static std::optional<bool> answer(const OpenAtLoginState& state) {
         if (const bool* on = std::get_if<bool>(&state)) {
