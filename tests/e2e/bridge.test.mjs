@@ -28,7 +28,7 @@ test('app_info reports the host', async () => {
   assert.equal(value.os, 'linux');
   assert.deepEqual(value.features, ['embed']);
   assert.equal(value.updates, true);
-  assert.match(value.server, /^https:\/\/.+\/api$/);
+  assert.equal(value.server, process.env.HARLUNE_SERVER_URL);
 });
 
 test('agent status reaches the reference agent and comes back', async () => {

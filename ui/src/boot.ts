@@ -1,0 +1,53 @@
+// Start: the host's facts first, then what was kept, then the agent's own word.
+import { invoke, listen } from './bridge';
+import { logFailure } from './devlog';
+import { refusedError } from './errors';
+import { onAgentEvent, onConsoleLoading } from './events';
+import { documentLang, langFrom } from './i18n';
+import { loadLast } from './last';
+import { readAppInfo } from './records';
+import { loadClipboard, refresh, refreshPeriodically } from './refresh';
+import { draw, has, state } from './state';
+import { readJson, readKey } from './storage';
+
+export const RAIL_KEY = 'harlune.side.rail';
+export const COLLAPSED_KEY = 'harlune.side.collapsed';
+
+/** The sidebar groups the person closed; unreadable text counts as none closed. */
+function loadCollapsed(): Set<string> {
+  const kept = readJson(COLLAPSED_KEY);
+  if (!Array.isArray(kept)) {
+    return new Set();
+  }
+  return new Set(kept.filter((id): id is string => typeof id === 'string'));
+}
+
+/**
+ * Starts the page. Without the host's facts it does not go on: the window stays blank. Resolves
+ * once the first refresh is done.
+ */
+export async function boot(): Promise<void> {
+  const info = readAppInfo(await invoke('app_info')) ?? {};
+  state.info = info;
+  state.lang = info.lang === undefined ? langFrom(navigator.language) : langFrom(info.lang);
+  state.agentDown = info.agent_down ?? false;
+  if (info.link_refused !== undefined) {
+    logFailure(info.link_refused);
+    state.error = refusedError(info.link_refused);
+  }
+  document.documentElement.lang = documentLang(state.lang);
+  state.collapsed = loadCollapsed();
+  state.rail = readKey(RAIL_KEY) === '1';
+  if (!state.agentDown) {
+    loadLast();
+  }
+  draw();
+  listen('agent', onAgentEvent);
+  if (has('embed')) {
+    listen('console-loading', onConsoleLoading);
+  }
+  await refresh();
+  await loadClipboard();
+  window.addEventListener('focus', () => void loadClipboard());
+  refreshPeriodically();
+}

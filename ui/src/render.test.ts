@@ -1,0 +1,118 @@
+// @vitest-environment happy-dom
+import { afterEach, beforeEach, describe, expect, test, vi } from 'vitest';
+import { ERROR_TEXT, plainError } from './errors';
+import { FR } from './i18n';
+import { render } from './render';
+import { freshState, setDraw, state } from './state';
+import { host } from './testing/fake-bridge';
+
+vi.mock('./bridge', () => import('./testing/fake-bridge'));
+
+let app: HTMLElement;
+
+beforeEach(() => {
+  Object.assign(state, freshState());
+  host.reset();
+  document.body.innerHTML = '<div id="app"></div>';
+  app = document.getElementById('app') as HTMLElement;
+  setDraw(render);
+  vi.spyOn(console, 'warn').mockImplementation(() => {});
+});
+
+afterEach(() => {
+  vi.restoreAllMocks();
+});
+
+const text = (selector: string) => app.querySelector(selector)?.textContent ?? null;
+const settle = () => new Promise<void>((resume) => setTimeout(resume, 0));
+
+describe('render', () => {
+  test('says Starting… until the agent says where to open', () => {
+    render();
+    expect(text('.pane')).toBe('Starting…');
+    expect(app.querySelector('[data-screen]')).toBeNull();
+  });
+
+  test('the stopped agent offers Restart, which asks the host and clears the stop', async () => {
+    let restarted: () => void = () => {};
+    host.on('restart_agent', () => new Promise<null>((r) => (restarted = () => r(null))));
+    state.agentDown = true;
+    render();
+    expect(app.querySelector('[data-screen]')?.getAttribute('data-screen')).toBe('down');
+    expect(text('h2')).toBe('Harlune stopped');
+    const restart = app.querySelector('button') as HTMLButtonElement;
+    expect(restart.textContent).toBe('Restart');
+    restart.click();
+    expect(host.callsOf('restart_agent')).toHaveLength(1);
+    expect((app.querySelector('button') as HTMLButtonElement).disabled).toBe(true);
+    restarted();
+    await settle();
+    expect(state.agentDown).toBe(false);
+    expect(app.querySelector('[data-screen]')?.getAttribute('data-screen')).toBe('starting');
+  });
+
+  test('a failed Restart shows the error block, with the raw text folded away', async () => {
+    host.on('restart_agent', () => {
+      throw new Error('[install] the agent could not start: no such file');
+    });
+    state.agentDown = true;
+    render();
+    (app.querySelector('button') as HTMLButtonElement).click();
+    await settle();
+    expect(app.querySelector('[role=alert] p')?.textContent).toBe(ERROR_TEXT.install);
+    const fold = app.querySelector('details') as HTMLDetailsElement;
+    expect(fold.open).toBe(false);
+    expect(fold.querySelector('summary')?.textContent).toBe('Details for support');
+    expect(fold.querySelector('.detail')?.textContent).toBe('the agent could not start: no such file');
+  });
+
+  test.each([
+    ['en', 'windows', 'Harlune stopped', 'notification area'],
+    ['fr', 'macos', FR['Harlune stopped'], FR['Close this window any time: Harlune keeps running in the menu bar.']],
+  ] as const)('in %s on %s', (lang, os, heading, footer) => {
+    Object.assign(state, { lang, agentDown: true, info: { os } });
+    render();
+    expect(text('h2')).toBe(heading);
+    expect(text('.footer')).toContain(footer);
+  });
+
+  test("the page's own sentence shows alone, without details", () => {
+    Object.assign(state, { agentDown: true, error: plainError('Type the six digits.') });
+    render();
+    expect(text('[role=alert]')).toBe('Type the six digits.');
+    expect(app.querySelector('details')).toBeNull();
+  });
+
+  test('a screen not drawn here is named, with nothing to click', () => {
+    state.status = { enrolled: false };
+    render();
+    expect(state.tab).toBe('computer');
+    expect(text('[data-placeholder]')).toBe('enrol');
+    expect(app.querySelector('button')).toBeNull();
+  });
+
+  test('outside text is drawn as text, never as markup', () => {
+    Object.assign(state, { agentDown: true, error: '[unknown] <img src=x onerror=alert(1)>' });
+    render();
+    expect(app.querySelector('img')).toBeNull();
+    expect(text('.detail')).toBe('<img src=x onerror=alert(1)>');
+  });
+
+  test('a record that breaks the drawing shows the failure instead of throwing', () => {
+    state.agentDown = true;
+    state.info = {
+      get os(): string {
+        throw new Error('odd facts');
+      },
+    };
+    expect(() => render()).not.toThrow();
+    expect(text('[role=alert] p')).toBe(ERROR_TEXT.unknown);
+    expect(text('.detail')).toBe('odd facts');
+  });
+
+  test('the host version stays readable under the hood', () => {
+    state.info = { version: '0.1.74' };
+    render();
+    expect(app.querySelector('#version')?.textContent).toBe('0.1.74');
+  });
+});

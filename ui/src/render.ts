@@ -1,0 +1,201 @@
+// Drawing: the whole window is built again from the state record after every change. Preact puts
+// the new window in place of the old one by changing only what differs, so what the person holds
+// (the focus, a selection, the sidebar's scroll) survives; the steps after the paint put back
+// what a changed layout lost.
+import { h, render as paint, type ComponentChild } from 'preact';
+import { isConsoleTab } from './console-nav';
+import { current, myExtras, myRoles, t } from './derived';
+import { failureText, logFailure } from './devlog';
+import { decideTab, type Screen } from './model';
+import { downScreen } from './screens/down';
+import { errorBlock } from './screens/error-block';
+import { placeholder } from './screens/placeholder';
+import { startingLine } from './screens/starting';
+import { has, state } from './state';
+
+/** What the person held before a drawing. */
+interface Held {
+  box?: { id: string; start: number | null; end: number | null };
+  sideScroll?: number;
+  sideTab?: string;
+}
+
+function sidebarOf(root: HTMLElement): HTMLElement | null {
+  return root.querySelector<HTMLElement>('.sidebar');
+}
+
+function isTextBox(element: Element | null): element is HTMLInputElement | HTMLTextAreaElement {
+  return element instanceof HTMLInputElement || element instanceof HTMLTextAreaElement;
+}
+
+function remember(root: HTMLElement): Held {
+  const held: Held = {};
+  const active = document.activeElement;
+  if (isTextBox(active) && active.id !== '') {
+    held.box = { id: active.id, start: active.selectionStart, end: active.selectionEnd };
+  }
+  const sidebar = sidebarOf(root);
+  if (sidebar) {
+    held.sideScroll = sidebar.scrollTop;
+    if (active instanceof HTMLElement && sidebar.contains(active)) {
+      held.sideTab = active.dataset.tab;
+    }
+  }
+  return held;
+}
+
+function sidebarItem(sidebar: HTMLElement, tab: string): HTMLElement | null {
+  return sidebar.querySelector<HTMLElement>(`[data-tab="${CSS.escape(tab)}"]`);
+}
+
+function restoreSidebar(root: HTMLElement, held: Held): void {
+  const sidebar = sidebarOf(root);
+  if (!sidebar) {
+    return;
+  }
+  if (held.sideScroll !== undefined && sidebar.scrollTop !== held.sideScroll) {
+    sidebar.scrollTop = held.sideScroll;
+  }
+  if (held.sideTab !== undefined) {
+    const item = sidebarItem(sidebar, held.sideTab);
+    if (item && document.activeElement !== item) {
+      item.focus({ preventScroll: true });
+    }
+  }
+  if (state.tab !== state.litTab) {
+    state.litTab = state.tab;
+    const lit = state.tab === undefined ? null : sidebarItem(sidebar, state.tab);
+    if (lit && outside(lit, sidebar)) {
+      lit.scrollIntoView({ block: 'nearest' });
+    }
+  }
+}
+
+function outside(item: HTMLElement, box: HTMLElement): boolean {
+  const a = item.getBoundingClientRect();
+  const b = box.getBoundingClientRect();
+  return a.top < b.top || a.bottom > b.bottom;
+}
+
+/** Typing is never interrupted by a drawing: the same box gets the focus and the selection. */
+function restoreBox(held: Held): void {
+  const box = held.box;
+  if (!box || state.palette || document.activeElement?.id === box.id) {
+    return;
+  }
+  const again = document.getElementById(box.id);
+  if (isTextBox(again)) {
+    again.focus({ preventScroll: true });
+    if (box.start !== null && box.end !== null) {
+      again.setSelectionRange(box.start, box.end);
+    }
+  }
+}
+
+/** The tab rule, at the start of every drawing. */
+function applyTabRule(which: Screen): void {
+  const decision = decideTab(state, {
+    screen: which,
+    embed: has('embed'),
+    roles: myRoles(),
+    extras: myExtras(),
+  });
+  if (decision.open !== undefined) {
+    state.tab = decision.open;
+  }
+  state.needed = decision.needed;
+}
+
+function screenFor(which: Screen): ComponentChild {
+  switch (which) {
+    case 'down':
+      return downScreen();
+    case 'starting':
+      return startingLine();
+    default:
+      return placeholder(which);
+  }
+}
+
+function footer(): ComponentChild {
+  return h(
+    'p',
+    { class: 'footer' },
+    state.info?.os === 'macos'
+      ? t('Close this window any time: Harlune keeps running in the menu bar.')
+      : t('Close this window any time: Harlune keeps running in the notification area.'),
+  );
+}
+
+/** The computer's own area: the error, the note, the screen and the footer. */
+function mainArea(which: Screen): ComponentChild {
+  return h(
+    'main',
+    { class: 'screen', 'data-screen': which },
+    state.error === '' ? null : errorBlock(state.error),
+    state.note === '' ? null : h('p', { class: 'note', role: 'status' }, state.note),
+    state.tab === 'settings' ? placeholder('settings') : screenFor(which),
+    footer(),
+  );
+}
+
+function paneContent(which: Screen): { content: ComponentChild; inMain: boolean } {
+  if (state.signingOut) {
+    return { content: placeholder('signing-out'), inMain: false };
+  }
+  if (state.tab === undefined) {
+    return { content: startingLine(), inMain: false };
+  }
+  if (isConsoleTab(state.tab)) {
+    return { content: placeholder(`console: ${state.tab}`), inMain: false };
+  }
+  return { content: mainArea(which), inMain: true };
+}
+
+/** Facts for whoever looks under the hood: the host's version. */
+function about(): ComponentChild {
+  const version = state.info?.version ?? '';
+  return h('data', { id: 'version', value: version, hidden: true }, version);
+}
+
+function shell(): { tree: ComponentChild; inMain: boolean } {
+  const which = current();
+  applyTabRule(which);
+  const { content, inMain } = paneContent(which);
+  const tree = h(
+    'div',
+    { class: 'shell' },
+    h('div', { class: 'pane', id: 'pane' }, content),
+    about(),
+  );
+  return { tree, inMain };
+}
+
+/** What is drawn when building the window failed: the failure, worded, and nothing else. */
+function brokenShell(failure: unknown): ComponentChild {
+  return h(
+    'div',
+    { class: 'shell' },
+    h('div', { class: 'pane' }, h('main', { class: 'screen' }, errorBlock(failureText(failure)))),
+  );
+}
+
+/** Draws the whole window into #app. A record of an unexpected shape never throws out of here. */
+export function render(): void {
+  const root = document.getElementById('app');
+  if (!root) {
+    return;
+  }
+  const held = remember(root);
+  try {
+    const { tree, inMain } = shell();
+    paint(tree, root);
+    restoreSidebar(root, held);
+    if (inMain) {
+      restoreBox(held);
+    }
+  } catch (failure) {
+    logFailure(failure);
+    paint(brokenShell(failure), root);
+  }
+}
