@@ -1,0 +1,23 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+namespace harlune::console {
+
+enum class Lang { En, Fr };
+
+// "en" or "fr"; anything else is none.
+bool lang_word(std::string_view word, Lang& lang);
+std::string_view lang_code(Lang lang);
+
+// The page text in the language: the English text is the key; a text without French stays
+// English.
+std::string tr(Lang lang, std::string_view english);
+// tr() with each {name} replaced by its value (values are plain text, escaped when drawn).
+std::string tr(Lang lang, std::string_view english,
+               const std::vector<std::pair<std::string_view, std::string>>& values);
+
+} // namespace harlune::console
