@@ -25,6 +25,13 @@ constexpr const char* kNoObserver =
 // cannot hold, and a clock change is noticed.
 constexpr std::int64_t kLongestWaitMs = 60 * 60 * 1000;
 
+// The page words the time of the last sync in minutes; kept to the minute, a sync that changes
+// nothing else pushes no status.
+constexpr std::int64_t kSyncShownTo = 60;
+
+// What the page reads as a computer removed from its organisation.
+constexpr const char* kRevoked = "revoked";
+
 } // namespace
 
 json no_counts() {
@@ -38,12 +45,14 @@ Agent::Agent(AgentSetup setup, Server& server, EventSink& sink, QObject* parent)
     wake_.setSingleShot(true);
     wake_.setTimerType(Qt::PreciseTimer);
     connect(&wake_, &QTimer::timeout, this, [this] { catch_up(); });
+    connect(&sync_timer_, &QTimer::timeout, this, [this] { sync(); });
 }
 
 void Agent::start() {
     load();
     events_.ready();
     changed();
+    follow_server();
 }
 
 void Agent::load() {
@@ -99,19 +108,33 @@ json Agent::status() const {
         capture["message"] = kNoObserver;
     }
     json status = {
-        {"enrolled", enrolled()},
-        {"running", true},
-        {"connected", connected_},
-        {"dashboard_url", dashboard_url()},
-        {"computer", connection_ && !connection_->computer.empty()
-                         ? connection_->computer
-                         : setup_.computer_name.toStdString()},
-        {"capture", std::move(capture)},
+        {"enrolled", enrolled()},      {"running", true},
+        {"connected", connected_},     {"dashboard_url", dashboard_url()},
+        {"computer", computer_name()}, {"capture", std::move(capture)},
     };
     if (!link_error_.empty()) {
         status["link_error"] = link_error_;
     }
+    if (last_sync_) {
+        status["last_sync"] = *last_sync_;
+    }
+    if (org_) {
+        status["ai_paused"] = org_->ai_paused;
+        if (org_->watch.is_object()) {
+            status["watch"] = org_->watch;
+        }
+    }
     return status;
+}
+
+std::string Agent::computer_name() const {
+    if (org_ && !org_->computer.empty()) {
+        return org_->computer;
+    }
+    if (connection_ && !connection_->computer.empty()) {
+        return connection_->computer;
+    }
+    return setup_.computer_name.toStdString();
 }
 
 std::variant<ServerAddress, Failure> Agent::server_address() const {
@@ -159,9 +182,12 @@ void Agent::exchange(ServerCall call, const json& body, Completion done) {
     ServerSession session{std::get<ServerAddress>(std::move(address)),
                           connection_ ? connection_->token : std::string()};
     server_.call(session, call, body, [this, call, done = std::move(done)](Outcome outcome) {
-        if (!outcome.ok()) {
-            note(std::string(call_name(call)) + ": " + outcome.error().text());
+        // A server that stays away fails every sync the same way: said once, until it answers.
+        const std::string failure = outcome.ok() ? std::string() : outcome.error().text();
+        if (!failure.empty() && failure != last_failure_) {
+            note(std::string(call_name(call)) + ": " + failure);
         }
+        last_failure_ = failure;
         note_link(outcome);
         done(std::move(outcome));
     });
@@ -175,8 +201,10 @@ void Agent::enrol(ServerCall call, const json& body, Completion done) {
     }
     ServerSession session{std::get<ServerAddress>(std::move(address)), std::string()};
     const std::string server = session.address.text();
+    json sent = body;
+    sent["computer"] = setup_.computer_name.toStdString();
     server_.call(
-        session, call, body, [this, call, server, done = std::move(done)](Outcome outcome) {
+        session, call, sent, [this, call, server, done = std::move(done)](Outcome outcome) {
             if (!outcome.ok()) {
                 note(std::string(call_name(call)) + ": " + outcome.error().text());
                 done(std::move(outcome));
@@ -207,7 +235,9 @@ std::optional<Failure> Agent::adopt(Connection connection) {
     counts_.reset();
     connected_ = true;
     link_error_.clear();
+    forget_server_view();
     changed();
+    follow_server();
     return std::nullopt;
 }
 
@@ -224,7 +254,9 @@ std::optional<Failure> Agent::forget_connection() {
     counts_ = no_counts();
     connected_ = false;
     link_error_.clear();
+    forget_server_view();
     changed();
+    follow_server();
     return std::nullopt;
 }
 
@@ -233,12 +265,94 @@ void Agent::set_counts(json counts) {
     changed();
 }
 
+void Agent::sync() {
+    if (!enrolled() || setup_.settings.sync_every.count() == 0) {
+        return;
+    }
+    if (syncing_) {
+        sync_again_ = true;
+        return;
+    }
+    syncing_ = true;
+    const std::uint64_t generation = generation_;
+    exchange(ServerCall::Status, json::object(), [this, generation](Outcome outcome) {
+        if (generation != generation_) {
+            return;
+        }
+        if (!outcome.ok()) {
+            sync_done();
+            return;
+        }
+        take_org_status(outcome.value());
+        exchange(ServerCall::NeedsYou, json::object(), [this, generation](Outcome counts) {
+            if (generation != generation_) {
+                return;
+            }
+            if (counts.ok()) {
+                set_counts(counts.value());
+            }
+            sync_done();
+        });
+    });
+}
+
+void Agent::sync_done() {
+    syncing_ = false;
+    if (sync_again_) {
+        sync_again_ = false;
+        sync();
+    }
+}
+
+void Agent::take_org_status(const json& answer) {
+    std::string problem;
+    auto org = OrgStatus::from_answer(answer, problem);
+    if (!org) {
+        note("status: " + problem);
+        return;
+    }
+    org_ = std::move(*org);
+    const std::int64_t at = now();
+    last_sync_ = at - at % kSyncShownTo;
+    const Outcome kept =
+        change_recording([this](Recording& recording) { return org_->apply(recording); });
+    if (!kept.ok()) {
+        note("status: " + kept.error().text());
+    }
+    changed();
+}
+
+void Agent::forget_server_view() {
+    ++generation_;
+    syncing_ = false;
+    sync_again_ = false;
+    org_.reset();
+    last_sync_.reset();
+}
+
+void Agent::follow_server() {
+    const auto every = setup_.settings.sync_every;
+    if (!enrolled() || every.count() == 0) {
+        sync_timer_.stop();
+        return;
+    }
+    sync_timer_.start(every);
+    sync();
+}
+
 void Agent::note_link(const Outcome& outcome) {
     if (!enrolled()) {
         return;
     }
     connected_ = outcome.ok();
-    link_error_ = outcome.ok() ? std::string() : outcome.error().text();
+    if (outcome.ok()) {
+        link_error_.clear();
+    } else {
+        // Only the server's refusal of this computer's token says not connected here: a command
+        // of a computer without a connection never reaches the server.
+        link_error_ = outcome.error().kind == FailureKind::NotConnected ? std::string(kRevoked)
+                                                                        : outcome.error().text();
+    }
     changed();
 }
 

@@ -5,10 +5,12 @@
 #include "clock.h"
 #include "connection.h"
 #include "events.h"
+#include "org_status.h"
 #include "outcome.h"
 #include "recording.h"
 #include "server.h"
 #include "server_address.h"
+#include "settings.h"
 
 #include <QObject>
 #include <QString>
@@ -31,6 +33,7 @@ struct AgentSetup {
     // The name of this computer until its organisation gives it one.
     QString computer_name;
     Clock clock;
+    AgentSettings settings;
 };
 
 // What the agent knows about itself and this computer, kept in the agent home and told to the
@@ -40,7 +43,8 @@ class Agent : public QObject {
 public:
     Agent(AgentSetup setup, Server& server, EventSink& sink, QObject* parent = nullptr);
 
-    // Reads the agent home, then pushes ready, the status, and the counts when they are known.
+    // Reads the agent home, then pushes ready, the status, and the counts when they are known;
+    // a connected agent then follows its server.
     void start();
     // Ends a pause or a snooze whose time has come.
     void catch_up();
@@ -66,6 +70,10 @@ public:
     // This computer left its organisation: agent.json goes.
     std::optional<Failure> forget_connection();
     void set_counts(nlohmann::json counts);
+    // Asks the server what changed on its side: the organisation's status of this computer, then
+    // the counts. One sync at a time; one asked for while another runs follows it, since what
+    // the running one hears may be older than the reason to ask.
+    void sync();
 
 private:
     void load();
@@ -75,6 +83,14 @@ private:
     std::optional<Failure> adopt(Connection connection);
     void save_recording();
     nlohmann::json dashboard_url() const;
+    std::string computer_name() const;
+    // Forgets what the server said of an earlier connection, so that none of its answers still
+    // on the way is taken for the present one.
+    void forget_server_view();
+    // Syncs now and then every period of the settings, while connected.
+    void follow_server();
+    void take_org_status(const nlohmann::json& answer);
+    void sync_done();
 
     AgentSetup setup_;
     Server& server_;
@@ -85,7 +101,14 @@ private:
     std::optional<nlohmann::json> counts_;
     bool connected_ = false;
     std::string link_error_;
+    std::string last_failure_;
     QTimer wake_;
+    QTimer sync_timer_;
+    bool syncing_ = false;
+    bool sync_again_ = false;
+    std::uint64_t generation_ = 0;
+    std::optional<OrgStatus> org_;
+    std::optional<std::int64_t> last_sync_;
 };
 
 // The counts of a computer that belongs to no organisation: nothing waits for anybody.

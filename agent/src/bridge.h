@@ -3,8 +3,8 @@
 #include "agent.h"
 #include "events.h"
 #include "line_io.h"
+#include "network_server.h"
 #include "outcome.h"
-#include "server.h"
 
 #include <QObject>
 
@@ -47,7 +47,7 @@ private:
 
     LineWriter writer_;
     OutputEvents output_events_{writer_};
-    OfflineServer server_;
+    NetworkServer server_;
     Agent agent_;
     std::shared_ptr<Mailbox> mailbox_;
     bool stopping_ = false;

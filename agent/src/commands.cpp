@@ -5,6 +5,7 @@
 
 #include <array>
 #include <cstdint>
+#include <initializer_list>
 #include <string>
 #include <utility>
 
@@ -42,8 +43,15 @@ bool is_text(const json* value) {
     return value == nullptr || value->is_string();
 }
 
-json or_null(const json* value) {
-    return value ? *value : json(nullptr);
+// The body of a request: the arguments that were given, and nothing for those that were not.
+json given_only(std::initializer_list<std::pair<const char*, const json*>> arguments) {
+    json body = json::object();
+    for (const auto& [key, value] : arguments) {
+        if (value != nullptr) {
+            body[key] = *value;
+        }
+    }
+    return body;
 }
 
 std::string trimmed(const std::string& text) {
@@ -75,8 +83,9 @@ void status(Agent& agent, const json&, const Respond& respond) {
     respond(Outcome::success(agent.status()));
 }
 
+// `key` names the argument, `sent_as` the field the server reads it from.
 void connect_with(Agent& agent, ServerCall call, std::string_view command, const json* given,
-                  const char* key, const Respond& respond) {
+                  const char* key, const char* sent_as, const Respond& respond) {
     if (given == nullptr || !given->is_string()) {
         respond(bad_arguments(command, std::string("needs ") + key + " as text"));
         return;
@@ -87,16 +96,17 @@ void connect_with(Agent& agent, ServerCall call, std::string_view command, const
                                  "an empty " + std::string(key) + " is not accepted"));
         return;
     }
-    agent.enrol(call, {{key, text}}, respond);
+    agent.enrol(call, {{sent_as, text}}, respond);
 }
 
 void enrol(Agent& agent, const json& args, const Respond& respond) {
-    connect_with(agent, ServerCall::Enrol, "enrol", field(args, "secret"), "secret", respond);
+    connect_with(agent, ServerCall::Enrol, "enrol", field(args, "secret"), "secret", "secret",
+                 respond);
 }
 
 void connect_text(Agent& agent, const json& args, const Respond& respond) {
     connect_with(agent, ServerCall::ConnectLink, "connect_text", field(args, "text"), "text",
-                 respond);
+                 "link", respond);
 }
 
 void consent(Agent& agent, const json&, const Respond& respond) {
@@ -123,8 +133,8 @@ void decide(Agent& agent, const json& args, const Respond& respond) {
         return;
     }
     const bool yes = accept->get<bool>();
-    const json body = {
-        {"accept", yes}, {"notice_version", or_null(notice_version)}, {"cohort", or_null(cohort)}};
+    json body = given_only({{"notice_version", notice_version}, {"cohort", cohort}});
+    body["accept"] = yes;
     agent.exchange(ServerCall::Decide, body, [&agent, yes, respond](Outcome outcome) {
         if (outcome.ok() && !yes) {
             const Outcome stopped = agent.change_recording(
@@ -133,6 +143,9 @@ void decide(Agent& agent, const json& args, const Respond& respond) {
                 respond(stopped);
                 return;
             }
+        }
+        if (outcome.ok()) {
+            agent.sync();
         }
         respond(std::move(outcome));
     });
@@ -150,14 +163,9 @@ void watch_start(Agent& agent, const json& args, const Respond& respond) {
     if (refuse_unless_enrolled(agent, respond)) {
         return;
     }
-    json body = json::object();
-    for (const auto& [key, value] :
-         {std::pair{"notice_version", notice_version}, std::pair{"cohort", cohort},
-          std::pair{"disclosure_version", disclosure_version}}) {
-        if (value != nullptr) {
-            body[key] = *value;
-        }
-    }
+    const json body = given_only({{"notice_version", notice_version},
+                                  {"cohort", cohort},
+                                  {"disclosure_version", disclosure_version}});
     agent.exchange(ServerCall::WatchStart, body, [&agent, respond](Outcome outcome) {
         if (!outcome.ok()) {
             respond(std::move(outcome));
@@ -174,6 +182,7 @@ void watch_start(Agent& agent, const json& args, const Respond& respond) {
                 return;
             }
         }
+        agent.sync();
         respond(
             Outcome::success({{"watch", std::move(watch)}, {"permission", permission_state()}}));
     });

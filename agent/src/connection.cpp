@@ -1,5 +1,9 @@
 #include "connection.h"
 
+#include "server_address.h"
+
+#include <variant>
+
 namespace harlune::agent {
 
 namespace {
@@ -45,6 +49,14 @@ std::optional<Connection> Connection::from_enrolment(const json& answer, const s
     if (connection.token.empty()) {
         problem = "the connection has no token";
         return std::nullopt;
+    }
+    // The host opens the console there, with the person signed in: the same rule as the server.
+    if (!connection.dashboard_url.empty()) {
+        const auto checked = ServerAddress::parse(QString::fromStdString(connection.dashboard_url));
+        if (const auto* failure = std::get_if<Failure>(&checked)) {
+            problem = "dashboard_url: " + failure->message;
+            return std::nullopt;
+        }
     }
     return connection;
 }

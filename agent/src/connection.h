@@ -24,7 +24,8 @@ struct Connection {
     std::string computer;
     std::string dashboard_url;
 
-    // nullopt, with `problem` set, when the record lacks the server or the token.
+    // nullopt, with `problem` set, when the record lacks the server or the token, or names a
+    // dashboard_url that is neither https nor plain http to this computer.
     static std::optional<Connection> from_json(const nlohmann::json& record, std::string& problem);
     // What the server answers to a successful enrolment: the same fields but "server", which is
     // the address the agent enrolled against.

@@ -8,6 +8,8 @@ std::string_view call_name(ServerCall call) {
         return "enrol";
     case ServerCall::ConnectLink:
         return "connect_link";
+    case ServerCall::Status:
+        return "status";
     case ServerCall::Consent:
         return "consent";
     case ServerCall::Decide:
@@ -22,13 +24,6 @@ std::string_view call_name(ServerCall call) {
         break;
     }
     return "reach";
-}
-
-void OfflineServer::call(const ServerSession& session, ServerCall, const nlohmann::json&,
-                         Completion done) {
-    done(Outcome::failure(FailureKind::Network, "could not reach the Harlune server at " +
-                                                    session.address.text() +
-                                                    " (this agent runs offline)"));
 }
 
 } // namespace harlune::agent

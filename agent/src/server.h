@@ -13,8 +13,9 @@ namespace harlune::agent {
 
 // Everything the agent asks of its organisation's server.
 enum class ServerCall {
-    Enrol,       // {secret}: a one-time token or six-digit code; answers a connection
-    ConnectLink, // {text}: a pasted invitation link; answers a connection
+    Enrol,       // {secret, computer}: a one-time token or six-digit code; answers a connection
+    ConnectLink, // {link, computer}: a pasted invitation link; answers a connection
+    Status,      // {}: the organisation's side of this computer's status
     Consent,     // {}: answers the consent record
     Decide,      // {accept, notice_version, cohort}: answers the consent record
     WatchStart,  // {notice_version, cohort, disclosure_version}: answers {watch}
@@ -41,14 +42,6 @@ public:
     virtual ~Server() = default;
     virtual void call(const ServerSession& session, ServerCall call, const nlohmann::json& body,
                       Completion done) = 0;
-};
-
-// This build of the agent has no network client: every exchange fails as it would with a
-// server that cannot be reached, and says so.
-class OfflineServer final : public Server {
-public:
-    void call(const ServerSession& session, ServerCall call, const nlohmann::json& body,
-              Completion done) override;
 };
 
 } // namespace harlune::agent

@@ -55,6 +55,12 @@ std::string ServerAddress::text() const {
     return api_.toString(QUrl::FullyEncoded).toStdString();
 }
 
+QUrl ServerAddress::call(const QString& path) const {
+    QUrl url = api_;
+    url.setPath(api_.path() + path);
+    return url;
+}
+
 std::string ServerAddress::console() const {
     QString path = api_.path();
     if (path.endsWith(QLatin1String("/api"))) {

@@ -18,6 +18,8 @@ public:
     static std::variant<ServerAddress, Failure> parse(const QString& text);
 
     std::string text() const;
+    // The address of one call of the API: `path` ("/enrol") after the API's own path.
+    QUrl call(const QString& path) const;
     // The console of the same server: the address with its trailing /api made /console (or
     // /console added when it has none).
     std::string console() const;

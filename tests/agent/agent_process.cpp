@@ -73,6 +73,8 @@ AgentProcess::AgentProcess(const AgentHomeDir& home, const QString& enrol_url) {
     env.insert(QStringLiteral("HOME"), home.path());
     env.insert(QStringLiteral("USERPROFILE"), home.path());
     env.remove(QStringLiteral("HARLUNE_ENROL_URL"));
+    env.remove(QStringLiteral("HARLUNE_AGENT_TIMEOUT_SECONDS"));
+    env.insert(QStringLiteral("HARLUNE_AGENT_SYNC_SECONDS"), QStringLiteral("0"));
     if (!enrol_url.isEmpty()) {
         env.insert(QStringLiteral("HARLUNE_ENROL_URL"), enrol_url);
     }
@@ -90,6 +92,20 @@ AgentProcess::~AgentProcess() {
     }
     EXPECT_TRUE(bad_lines_.empty()) << "the agent printed a line that is not a JSON object: "
                                     << bad_lines_.front().left(200).toStdString();
+}
+
+void AgentProcess::set_env(const QString& name, const QString& value) {
+    QProcessEnvironment env = process_.processEnvironment();
+    env.insert(name, value);
+    process_.setProcessEnvironment(env);
+}
+
+void AgentProcess::keep_errors() {
+    process_.setProcessChannelMode(QProcess::SeparateChannels);
+}
+
+QByteArray AgentProcess::errors() {
+    return process_.readAllStandardError();
 }
 
 bool AgentProcess::start() {

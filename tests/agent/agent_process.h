@@ -41,12 +41,20 @@ class AgentProcess {
 public:
     static constexpr int kWaitMs = 15000;
 
-    // `enrol_url` empty leaves HARLUNE_ENROL_URL unset.
+    // `enrol_url` empty leaves HARLUNE_ENROL_URL unset. The agent does not sync with its server
+    // on its own unless a test sets HARLUNE_AGENT_SYNC_SECONDS: a sync's pushes would land
+    // among the events a test counts.
     explicit AgentProcess(const AgentHomeDir& home, const QString& enrol_url = QString());
     ~AgentProcess();
     AgentProcess(const AgentProcess&) = delete;
     AgentProcess& operator=(const AgentProcess&) = delete;
 
+    // Before start(): one more variable of the agent's environment.
+    void set_env(const QString& name, const QString& value);
+    // Before start(): keeps what the agent writes on standard error for errors() instead of
+    // letting it through to the test's own.
+    void keep_errors();
+    QByteArray errors();
     bool start();
     void send(const nlohmann::json& request);
     void send_raw(const QByteArray& bytes);

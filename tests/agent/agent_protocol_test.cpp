@@ -19,10 +19,12 @@ namespace {
 
 using json = nlohmann::json;
 
-const QString kEnrolUrl = QStringLiteral("https://harlune.example/api");
+// Servers that cannot be reached, at once and whatever the network: nothing listens on these
+// ports of this computer, and no name has to be looked up.
+const QString kEnrolUrl = QStringLiteral("https://127.0.0.1:1/api");
 // The organisation's server in a seeded agent.json: not the enrol address, so that a failure
 // shows which of the two the agent tried.
-const std::string kOrgServer = "https://org.harlune.example/api";
+const std::string kOrgServer = "https://127.0.0.1:2/api";
 
 std::int64_t now() {
     return QDateTime::currentSecsSinceEpoch();
@@ -377,14 +379,13 @@ TEST_F(AgentProtocol, NotConnectedStatusNamesTheConsoleOfTheEnrolServer) {
         const char* enrol_error;
     };
     const Case cases[] = {
-        {"https://harlune.example/api", "https://harlune.example/console", "[network] "},
-        {"https://harlune.example/api/", "https://harlune.example/console", "[network] "},
-        {"https://harlune.example:8443/v2/api", "https://harlune.example:8443/v2/console",
-         "[network] "},
-        {"https://harlune.example", "https://harlune.example/console", "[network] "},
-        {"http://127.0.0.1:8080/api", "http://127.0.0.1:8080/console", "[network] "},
-        {"http://[::1]:8080/api", "http://[::1]:8080/console", "[network] "},
-        {"http://localhost:3000/api", "http://localhost:3000/console", "[network] "},
+        {"https://127.0.0.1:1/api", "https://127.0.0.1:1/console", "[network] "},
+        {"https://127.0.0.1:1/api/", "https://127.0.0.1:1/console", "[network] "},
+        {"https://127.0.0.1:1/v2/api", "https://127.0.0.1:1/v2/console", "[network] "},
+        {"https://127.0.0.1:1", "https://127.0.0.1:1/console", "[network] "},
+        {"http://127.0.0.1:1/api", "http://127.0.0.1:1/console", "[network] "},
+        {"http://[::1]:1/api", "http://[::1]:1/console", "[network] "},
+        {"http://localhost:1/api", "http://localhost:1/console", "[network] "},
         {"http://harlune.example/api", nullptr, "[install] "},
         {"http://10.1.2.3/api", nullptr, "[install] "},
         {"ftp://harlune.example/api", nullptr, "[install] "},
@@ -467,7 +468,7 @@ TEST_F(AgentProtocol, RecordingCommandsPushStatusWhenTheStateChanges) {
     const json started = first_status(agent);
     EXPECT_EQ(started.at("enrolled"), true);
     EXPECT_EQ(started.at("computer"), "Front desk");
-    EXPECT_EQ(started.at("dashboard_url"), "https://org.harlune.example/console");
+    EXPECT_EQ(started.at("dashboard_url"), "https://127.0.0.1:2/console");
     EXPECT_EQ(capture_state(started), "recording");
 
     static const QRegularExpression utc_time(

@@ -1,6 +1,5 @@
-// The commands against a scripted server: what the agent does with the server's answers once a
-// network client exists, and what it sends. The real program has no such client, so this is
-// the only place these paths run.
+// The commands against a scripted server: what the agent does with each answer the server may
+// give, and what it sends, including answers the reference console never gives.
 
 #include "agent.h"
 #include "agent_process.h"
@@ -10,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <map>
 #include <memory>
 #include <optional>
@@ -78,8 +78,10 @@ protected:
         events.events.clear();
     }
 
-    // An agent on this test's home; `state` is a recording.json to start from.
-    Agent& agent(bool connected, const json& state = nullptr) {
+    // An agent on this test's home; `state` is a recording.json to start from. It syncs with the
+    // server only when given a period.
+    Agent& agent(bool connected, const json& state = nullptr,
+                 std::chrono::milliseconds sync_every = std::chrono::milliseconds(0)) {
         if (connected) {
             home->connect_to(kOrgServer);
         }
@@ -87,10 +89,8 @@ protected:
             home->write_json(QStringLiteral("recording.json"), state);
         }
         agent_.emplace(AgentSetup{AgentHome(home->path()), QString::fromStdString(kEnrolUrl),
-                                  QStringLiteral("host-name"),
-                                  [] {
-                                      return kNow;
-                                  }},
+                                  QStringLiteral("host-name"), [] { return kNow; },
+                                  AgentSettings{sync_every, std::chrono::seconds(5)}},
                        server, events);
         agent_->start();
         return *agent_;
@@ -127,11 +127,14 @@ TEST_F(Commands, ConnectingWritesAgentJsonAndStartsRecording) {
         json body;
     };
     const Case cases[] = {
-        {"enrol", {{"secret", " 123456 "}}, ServerCall::Enrol, {{"secret", "123456"}}},
+        {"enrol",
+         {{"secret", " 123456 "}},
+         ServerCall::Enrol,
+         {{"secret", "123456"}, {"computer", "host-name"}}},
         {"connect_text",
          {{"text", "https://harlune.example/join/acme/k3y"}},
          ServerCall::ConnectLink,
-         {{"text", "https://harlune.example/join/acme/k3y"}}},
+         {{"link", "https://harlune.example/join/acme/k3y"}, {"computer", "host-name"}}},
     };
     for (const Case& row : cases) {
         SCOPED_TRACE(row.cmd);
@@ -308,6 +311,138 @@ TEST_F(Commands, TheCheckReportsEachPartAndTheWhole) {
             EXPECT_TRUE(check.at("title").is_string() && check.at("detail").is_string())
                 << check.dump();
             EXPECT_TRUE(check.at("fix").is_null() || check.at("fix").is_string());
+        }
+    }
+}
+
+TEST_F(Commands, ASyncFollowsWhatTheOrganizationSays) {
+    const json recording = {{"state", "recording"}, {"until", nullptr}, {"resume_to", "recording"}};
+    const json paused = {{"state", "paused"}, {"until", nullptr}, {"resume_to", "recording"}};
+    const json off = {{"state", "off"},
+                      {"until", nullptr},
+                      {"resume_to", "recording"},
+                      {"reason", "participation_pending"}};
+    struct Case {
+        const char* name;
+        json before;
+        json off_reason;
+        const char* state_after;
+        const char* reason_after;
+    };
+    const Case cases[] = {
+        {"kept off until the person answers", recording, "participation_pending", "off",
+         "participation_pending"},
+        {"an admin stops a paused computer", paused, "recording_disabled", "off",
+         "recording_disabled"},
+        {"let record again", off, nullptr, "recording", nullptr},
+        {"the person's own pause stays", paused, nullptr, "paused", nullptr},
+    };
+    const json watch = {{"state", "waiting"}, {"waiting_for", {{"code", "dpa"}}}};
+    const json counts = {{"inbox", 1},      {"sign_in_codes", 0},  {"approvals", 2},
+                         {"tasks_done", 0}, {"roles", {"member"}}, {"platform_admin", false},
+                         {"hq_org", false}};
+    for (const Case& row : cases) {
+        SCOPED_TRACE(row.name);
+        fresh();
+        server.answers[ServerCall::Status] = Outcome::success({{"computer", "Desk 9"},
+                                                               {"off_reason", row.off_reason},
+                                                               {"ai_paused", true},
+                                                               {"watch", watch},
+                                                               {"server_time", 1}});
+        server.answers[ServerCall::NeedsYou] = Outcome::success(counts);
+        agent(true, row.before, std::chrono::hours(1));
+
+        ASSERT_EQ(server.seen.size(), 2u);
+        EXPECT_EQ(server.seen[0].call, ServerCall::Status);
+        EXPECT_EQ(server.seen[1].call, ServerCall::NeedsYou);
+        for (const auto& seen : server.seen) {
+            EXPECT_EQ(seen.address, kOrgServer);
+            EXPECT_EQ(seen.token, "token-of-this-computer");
+        }
+        const json status = agent_->status();
+        EXPECT_EQ(status.at("capture").at("state"), row.state_after);
+        EXPECT_EQ(status.at("capture").value("reason", json(nullptr)),
+                  row.reason_after ? json(row.reason_after) : json(nullptr));
+        EXPECT_EQ(status.at("connected"), true);
+        EXPECT_EQ(status.at("computer"), "Desk 9");
+        EXPECT_EQ(status.at("ai_paused"), true);
+        EXPECT_EQ(status.at("watch"), watch);
+        EXPECT_EQ(status.at("last_sync"), kNow - kNow % 60);
+        EXPECT_EQ(events.named("status").back(), status);
+        EXPECT_EQ(events.named("needs_you"), std::vector<json>{counts});
+        EXPECT_EQ(Recording::from_file(file("recording.json"))->capture(),
+                  agent_->recording().capture());
+    }
+}
+
+TEST_F(Commands, ARefusedTokenReadsAsARemovedComputer) {
+    server.answers[ServerCall::Status] = Outcome::failure(
+        FailureKind::NotConnected, "this computer is no longer connected to its organization");
+    agent(true, nullptr, std::chrono::hours(1));
+    const json status = agent_->status();
+    EXPECT_EQ(status.at("enrolled"), true);
+    EXPECT_EQ(status.at("connected"), false);
+    EXPECT_EQ(status.at("link_error"), "revoked");
+    EXPECT_FALSE(status.contains("last_sync"));
+    EXPECT_TRUE(events.named("needs_you").empty()) << "the counts stay unknown";
+}
+
+TEST_F(Commands, WhatChangesTheServerIsFollowedByASync) {
+    const Outcome empty = Outcome::success(json::object());
+    struct Case {
+        const char* cmd;
+        json args;
+        ServerCall call;
+    };
+    const Case cases[] = {
+        {"decide", {{"accept", true}, {"notice_version", 1}}, ServerCall::Decide},
+        {"decide", {{"accept", false}}, ServerCall::Decide},
+        {"watch_start", json::object(), ServerCall::WatchStart},
+    };
+    for (const Case& row : cases) {
+        SCOPED_TRACE(row.cmd + row.args.dump());
+        fresh();
+        server.answers = {
+            {row.call, empty}, {ServerCall::Status, empty}, {ServerCall::NeedsYou, empty}};
+        agent(true, nullptr, std::chrono::hours(1));
+        server.seen.clear();
+        ASSERT_TRUE(run(row.cmd, row.args).ok());
+        std::vector<ServerCall> calls;
+        for (const auto& seen : server.seen) {
+            calls.push_back(seen.call);
+        }
+        EXPECT_EQ(calls,
+                  (std::vector<ServerCall>{row.call, ServerCall::Status, ServerCall::NeedsYou}));
+        EXPECT_EQ(server.seen[0].body, row.args);
+    }
+}
+
+TEST_F(Commands, TheConsoleOfAnEnrolmentMustBeSafeToOpen) {
+    struct Case {
+        const char* dashboard_url;
+        bool connects;
+    };
+    const Case cases[] = {
+        {"https://org.harlune.example/console", true},
+        {"http://127.0.0.1:47615/console", true},
+        {"http://org.harlune.example/console", false},
+        {"http://192.168.1.5/console", false},
+        {"javascript:alert(1)", false},
+    };
+    for (const Case& row : cases) {
+        SCOPED_TRACE(row.dashboard_url);
+        fresh();
+        server.answers[ServerCall::Enrol] =
+            Outcome::success({{"token", "t-1"}, {"dashboard_url", row.dashboard_url}});
+        agent(false);
+        const Outcome outcome = run("enrol", {{"secret", "123456"}});
+        EXPECT_EQ(outcome.ok(), row.connects);
+        EXPECT_EQ(home->exists(QStringLiteral("agent.json")), row.connects);
+        if (row.connects) {
+            EXPECT_EQ(outcome.value().at("dashboard_url"), row.dashboard_url);
+            EXPECT_EQ(file("agent.json").at("dashboard_url"), row.dashboard_url);
+        } else {
+            EXPECT_EQ(outcome.error().kind, FailureKind::Unknown) << outcome.error().text();
         }
     }
 }
