@@ -10,8 +10,11 @@
 #include "app/web_profiles.h"
 #include "app/window_geometry.h"
 #include "bridge/page_bridge.h"
+#include "commands/console_commands.h"
 #include "commands/dispatcher.h"
 #include "commands/host_commands.h"
+#include "console/console_pane.h"
+#include "dashboard/dashboard_window.h"
 #include "platform/open_at_login.h"
 #include "settings/settings_file.h"
 #include "tray/tray.h"
@@ -50,8 +53,6 @@ Host::Host(AppState& state, QStringList arguments, QObject* parent)
     blocking_pool_->setMaxThreadCount(kBlockingThreads);
     commands_ = std::make_unique<HostCommands>(state_, *events_, *open_at_login_, link_config_,
                                                settings_file_, QLatin1String(identity::kServerUrl));
-    dispatcher_ =
-        std::make_unique<Dispatcher>(*commands_, Permissions::main_page(), *blocking_pool_, this);
 }
 
 Host::~Host() {
@@ -64,9 +65,27 @@ std::optional<QString> Host::build() {
     page_profile_.reset(make_main_page_profile(nullptr));
     window_ = std::make_unique<MainWindow>(page_profile_.get());
     connect(window_.get(), &MainWindow::closeRequested, this, &Host::on_close_requested);
+    build_console();
+    dispatcher_ = std::make_unique<Dispatcher>(*commands_, Permissions::main_page(),
+                                               *blocking_pool_, this, console_commands_.get());
     connect_page();
     window_->load_page();
     return setup();
+}
+
+void Host::build_console() {
+    console_profile_.reset(make_console_profile(nullptr));
+    pane_ = std::make_unique<ConsolePane>(window_.get(), console_profile_.get(), *state_.shared,
+                                          *events_);
+    dashboard_ = std::make_unique<DashboardWindow>(console_profile_.get());
+    console_commands_ = std::make_unique<ConsoleCommands>(
+        state_, QLatin1String(identity::kServerUrl), *pane_, *dashboard_);
+    // Disconnecting is done on a worker; the pane is closed where it lives.
+    connect(events_.get(), &HostEvents::disconnected, pane_.get(), &ConsolePane::close_pane,
+            Qt::QueuedConnection);
+    // The main page's render widget appears on its first load, above what was there before.
+    connect(window_->page_view(), &QWebEngineView::loadFinished, pane_.get(),
+            &ConsolePane::keep_on_top);
 }
 
 void Host::connect_page() {
@@ -89,6 +108,15 @@ void Host::connect_page() {
     connect(events_.get(), &HostEvents::signOut, bridge_, [bridge = bridge_] {
         bridge->emit_event(QStringLiteral("sign-out"), QStringLiteral("{}"));
     });
+    connect(events_.get(), &HostEvents::consoleLoading, bridge_, [bridge = bridge_](bool loading) {
+        bridge->emit_event(QStringLiteral("console-loading"),
+                           loading ? QStringLiteral("{\"loading\":true}")
+                                   : QStringLiteral("{\"loading\":false}"));
+    });
+    connect(events_.get(), &HostEvents::consoleNav, bridge_,
+            [bridge = bridge_](const QString& path) {
+                bridge->emit_event(QStringLiteral("console-nav"), path_payload(path));
+            });
 }
 
 std::optional<QString> Host::setup() {

@@ -16,6 +16,9 @@ class QWebEngineProfile;
 
 namespace harlune {
 
+class ConsoleCommands;
+class ConsolePane;
+class DashboardWindow;
 class Dispatcher;
 class HostCommands;
 class HostEvents;
@@ -52,6 +55,7 @@ public:
     MainWindow* main_window() const { return window_.get(); }
 
 private:
+    void build_console();
     void connect_page();
     std::optional<QString> setup();
     std::optional<QString> build_tray();
@@ -67,10 +71,14 @@ private:
     std::unique_ptr<platform::OpenAtLogin> open_at_login_;
     std::unique_ptr<QThreadPool> blocking_pool_;
     std::unique_ptr<HostCommands> commands_;
-    std::unique_ptr<Dispatcher> dispatcher_;
-    // The profile must outlive the window whose page uses it.
+    // The profiles must outlive the views whose pages use them.
     std::unique_ptr<QWebEngineProfile> page_profile_;
+    std::unique_ptr<QWebEngineProfile> console_profile_;
     std::unique_ptr<MainWindow> window_;
+    std::unique_ptr<ConsolePane> pane_;
+    std::unique_ptr<DashboardWindow> dashboard_;
+    std::unique_ptr<ConsoleCommands> console_commands_;
+    std::unique_ptr<Dispatcher> dispatcher_;
     PageBridge* bridge_ = nullptr; // owned by the window's page
     // Declared last so that it goes first: its menu calls back into the window.
     std::unique_ptr<Tray> tray_;

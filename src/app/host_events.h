@@ -27,6 +27,12 @@ signals:
     void openConsole(const QString& path);
     // The tray asks the page to sign the console out.
     void signOut();
+    // The console pane started or finished loading a page.
+    void consoleLoading(bool loading);
+    // The console pane is on this console page (a path relative to the console's base).
+    void consoleNav(const QString& path);
+    // This computer was disconnected: what was opened for the old connection closes.
+    void disconnected();
 };
 
 } // namespace harlune

@@ -22,4 +22,13 @@ QWebEngineProfile* make_main_page_profile(QObject* parent) {
     return profile;
 }
 
+QWebEngineProfile* make_console_profile(QObject* parent) {
+    auto* profile = new QWebEngineProfile(QStringLiteral("console"), parent);
+    const QString folder = local_data_dir() + QStringLiteral("/web/console");
+    profile->setPersistentStoragePath(folder + QStringLiteral("/storage"));
+    profile->setCachePath(folder + QStringLiteral("/cache"));
+    profile->setPersistentCookiesPolicy(QWebEngineProfile::ForcePersistentCookies);
+    return profile;
+}
+
 } // namespace harlune

@@ -14,4 +14,8 @@ QString local_data_dir();
 // page's own scheme is served only here, so no other web view can load the page's files.
 QWebEngineProfile* make_main_page_profile(QObject* parent);
 
+// The persistent profile shared by the console pane and the dashboard window: the console's
+// cookies, so that the person signs in once and stays signed in across restarts.
+QWebEngineProfile* make_console_profile(QObject* parent);
+
 } // namespace harlune

@@ -2,9 +2,29 @@
 
 namespace harlune {
 
-const nlohmann::json* Arguments::find(const char* key) const {
+namespace {
+
+// Whether a JSON pointer is the argument's own place or lies inside it.
+bool at_or_below(const std::string& pointer, const std::string& place) {
+    return pointer == place || pointer.starts_with(place + '/');
+}
+
+} // namespace
+
+std::variant<const nlohmann::json*, ArgumentError>
+Arguments::find(const char* key, bool decoder_reads_own_repeats) const {
+    const std::string place = std::string("/") + key;
+    for (const RepeatedKey& entry : repeated_) {
+        const bool repeated_itself = entry.object.empty() && entry.key == key;
+        const bool inside = at_or_below(entry.object, place) &&
+                            !(decoder_reads_own_repeats && entry.object == place);
+        if (repeated_itself || inside) {
+            return invalid(
+                key, QStringLiteral("duplicate field `%1`").arg(QString::fromStdString(entry.key)));
+        }
+    }
     if (!object_.is_object()) {
-        return nullptr;
+        return static_cast<const nlohmann::json*>(nullptr);
     }
     const auto found = object_.find(key);
     return found == object_.end() ? nullptr : &*found;
@@ -15,15 +35,23 @@ ArgumentError Arguments::missing(const char* key) const {
                 .arg(QLatin1String(key), command_)};
 }
 
+ArgumentError Arguments::invalid(const char* key, const QString& message) const {
+    return {QStringLiteral("invalid args `%1` for command `%2`: %3")
+                .arg(QLatin1String(key), command_, message)};
+}
+
 ArgumentError Arguments::wrong_type(const char* key, const nlohmann::json& value,
                                     const char* expected) const {
-    return {
-        QStringLiteral("invalid args `%1` for command `%2`: invalid type: %3, expected %4")
-            .arg(QLatin1String(key), command_, unexpected_value(value), QLatin1String(expected))};
+    return invalid(key, QStringLiteral("invalid type: %1, expected %2")
+                            .arg(unexpected_value(value), QLatin1String(expected)));
 }
 
 std::variant<bool, ArgumentError> Arguments::required_bool(const char* key) const {
-    const nlohmann::json* value = find(key);
+    const auto found = find(key);
+    if (const auto* error = std::get_if<ArgumentError>(&found)) {
+        return *error;
+    }
+    const nlohmann::json* value = std::get<const nlohmann::json*>(found);
     if (value == nullptr) {
         return missing(key);
     }
@@ -34,7 +62,11 @@ std::variant<bool, ArgumentError> Arguments::required_bool(const char* key) cons
 }
 
 std::variant<QString, ArgumentError> Arguments::required_text(const char* key) const {
-    const nlohmann::json* value = find(key);
+    const auto found = find(key);
+    if (const auto* error = std::get_if<ArgumentError>(&found)) {
+        return *error;
+    }
+    const nlohmann::json* value = std::get<const nlohmann::json*>(found);
     if (value == nullptr) {
         return missing(key);
     }
@@ -44,8 +76,51 @@ std::variant<QString, ArgumentError> Arguments::required_text(const char* key) c
     return QString::fromStdString(value->get<std::string>());
 }
 
-nlohmann::json Arguments::any_or_empty_object(const char* key) const {
-    const nlohmann::json* value = find(key);
+std::variant<std::optional<QString>, ArgumentError>
+Arguments::optional_text(const char* key) const {
+    const auto found = find(key);
+    if (const auto* error = std::get_if<ArgumentError>(&found)) {
+        return *error;
+    }
+    const nlohmann::json* value = std::get<const nlohmann::json*>(found);
+    if (value == nullptr || value->is_null()) {
+        return std::optional<QString>();
+    }
+    if (!value->is_string()) {
+        return wrong_type(key, *value, "a string");
+    }
+    return std::optional<QString>(QString::fromStdString(value->get<std::string>()));
+}
+
+std::variant<Bounds, ArgumentError> Arguments::required_bounds(const char* key) const {
+    const auto found = find(key, /*decoder_reads_own_repeats=*/true);
+    if (const auto* error = std::get_if<ArgumentError>(&found)) {
+        return *error;
+    }
+    const nlohmann::json* value = std::get<const nlohmann::json*>(found);
+    if (value == nullptr) {
+        return missing(key);
+    }
+    const std::string place = std::string("/") + key;
+    std::vector<std::string> repeated_fields;
+    for (const RepeatedKey& entry : repeated_) {
+        if (entry.object == place) {
+            repeated_fields.push_back(entry.key);
+        }
+    }
+    const auto bounds = read_bounds(*value, repeated_fields);
+    if (const auto* message = std::get_if<QString>(&bounds)) {
+        return invalid(key, *message);
+    }
+    return std::get<Bounds>(bounds);
+}
+
+std::variant<nlohmann::json, ArgumentError> Arguments::any_or_empty_object(const char* key) const {
+    const auto found = find(key);
+    if (const auto* error = std::get_if<ArgumentError>(&found)) {
+        return *error;
+    }
+    const nlohmann::json* value = std::get<const nlohmann::json*>(found);
     if (value == nullptr || value->is_null()) {
         return nlohmann::json::object();
     }

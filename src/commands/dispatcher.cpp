@@ -1,6 +1,6 @@
 #include "commands/dispatcher.h"
 
-#include "commands/arguments.h"
+#include "commands/console_commands.h"
 #include "commands/host_commands.h"
 #include "errors/errors.h"
 
@@ -36,14 +36,28 @@ bool served_command(const QString& name) {
     return served.contains(name);
 }
 
+bool console_command(const QString& name) {
+    static const QStringList served = {
+        QStringLiteral("console_bounds"),
+        QStringLiteral("console_hide"),
+        QStringLiteral("console_show"),
+        QStringLiteral("open_dashboard"),
+    };
+    return served.contains(name);
+}
+
 Dispatcher::Dispatcher(HostCommands& commands, Permissions permissions, QThreadPool& blocking_pool,
-                       QObject* ui_context)
-    : commands_(commands), permissions_(std::move(permissions)), blocking_pool_(blocking_pool),
-      ui_context_(ui_context) {}
+                       QObject* ui_context, ConsoleCommands* console)
+    : commands_(commands), console_(console), permissions_(std::move(permissions)),
+      blocking_pool_(blocking_pool), ui_context_(ui_context) {}
+
+bool Dispatcher::serves(const QString& name) const {
+    return served_command(name) || (console_ != nullptr && console_command(name));
+}
 
 void Dispatcher::dispatch(const QString& name, const nlohmann::json& args, const Caller& caller,
-                          Answer answer) {
-    if (!served_command(name)) {
+                          Answer answer, std::vector<RepeatedKey> repeated) {
+    if (!serves(name)) {
         answer(Outcome::failed(QStringLiteral("Command %1 not found").arg(name)));
         return;
     }
@@ -51,7 +65,7 @@ void Dispatcher::dispatch(const QString& name, const nlohmann::json& args, const
         answer(Outcome::failed(QStringLiteral("Command %1 not allowed by ACL").arg(name)));
         return;
     }
-    const Arguments arguments(name, args);
+    const Arguments arguments(name, args, std::move(repeated));
     auto refuse = [&](const ArgumentError* error) {
         answer(Outcome::failed(error->text));
     };
@@ -63,7 +77,9 @@ void Dispatcher::dispatch(const QString& name, const nlohmann::json& args, const
         return false;
     };
 
-    if (name == QLatin1String("app_info")) {
+    if (console_command(name)) {
+        dispatch_console(name, arguments, caller, answer);
+    } else if (name == QLatin1String("app_info")) {
         if (checked()) {
             answer(commands_.app_info());
         }
@@ -85,12 +101,15 @@ void Dispatcher::dispatch(const QString& name, const nlohmann::json& args, const
         }
     } else if (name == QLatin1String("agent")) {
         const auto cmd = arguments.required_text("cmd");
+        const auto agent_args = arguments.any_or_empty_object("args");
         if (const auto* error = failed_decoding(cmd)) {
             refuse(error);
+        } else if (const auto* args_error = failed_decoding(agent_args)) {
+            refuse(args_error);
         } else if (checked()) {
             run_blocking([this, cmd = std::get<QString>(cmd),
-                          agent_args = arguments.any_or_empty_object(
-                              "args")] { return commands_.agent(cmd, agent_args); },
+                          agent_args = std::get<nlohmann::json>(
+                              agent_args)] { return commands_.agent(cmd, agent_args); },
                          std::move(answer),
                          [] {
                              return error_text(ErrorKind::Timeout,
@@ -112,6 +131,50 @@ void Dispatcher::dispatch(const QString& name, const nlohmann::json& args, const
                              return classified_error_text(
                                  QStringLiteral("the disconnect was interrupted"));
                          });
+        }
+    }
+}
+
+void Dispatcher::dispatch_console(const QString& name, const Arguments& arguments,
+                                  const Caller& caller, const Answer& answer) {
+    // Arguments are decoded first, then the caller is checked, as for every command.
+    const auto decoded = [&](const auto& value) {
+        if (const auto* error = failed_decoding(value)) {
+            answer(Outcome::failed(error->text));
+            return false;
+        }
+        return true;
+    };
+    const auto checked = [&] {
+        if (from_main_window(caller)) {
+            return true;
+        }
+        answer(Outcome::failed(QLatin1String(kNotAllowed)));
+        return false;
+    };
+    if (name == QLatin1String("console_show")) {
+        const auto path = arguments.optional_text("path");
+        if (!decoded(path)) {
+            return;
+        }
+        const auto bounds = arguments.required_bounds("bounds");
+        if (decoded(bounds) && checked()) {
+            answer(console_->console_show(std::get<std::optional<QString>>(path),
+                                          std::get<Bounds>(bounds)));
+        }
+    } else if (name == QLatin1String("console_bounds")) {
+        const auto bounds = arguments.required_bounds("bounds");
+        if (decoded(bounds) && checked()) {
+            answer(console_->console_bounds(std::get<Bounds>(bounds)));
+        }
+    } else if (name == QLatin1String("console_hide")) {
+        if (checked()) {
+            answer(console_->console_hide());
+        }
+    } else if (name == QLatin1String("open_dashboard")) {
+        const auto path = arguments.optional_text("path");
+        if (decoded(path) && checked()) {
+            answer(console_->open_dashboard(std::get<std::optional<QString>>(path)));
         }
     }
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "commands/arguments.h"
 #include "commands/permissions.h"
 #include "protocol/agent_line.h"
 
@@ -9,12 +10,14 @@
 #include <nlohmann/json.hpp>
 
 #include <functional>
+#include <vector>
 
 class QObject;
 class QThreadPool;
 
 namespace harlune {
 
+class ConsoleCommands;
 class HostCommands;
 
 // Who called: the labels of the web view and of the window that holds it.
@@ -28,27 +31,36 @@ using Answer = std::function<void(const Outcome&)>;
 
 // The one entry of the page's commands: matches the name, applies the permissions, decodes the
 // arguments, checks the caller, and runs the command, at once for the quick ones and on the
-// pool for blocking work for those that wait.
+// pool for blocking work for those that wait. Without `console`, a host that cannot show the
+// console, the console's commands are not served.
 class Dispatcher {
 public:
     Dispatcher(HostCommands& commands, Permissions permissions, QThreadPool& blocking_pool,
-               QObject* ui_context);
+               QObject* ui_context, ConsoleCommands* console = nullptr);
 
+    // `repeated` are the keys the JSON reader found repeated in the arguments.
     void dispatch(const QString& name, const nlohmann::json& args, const Caller& caller,
-                  Answer answer);
+                  Answer answer, std::vector<RepeatedKey> repeated = {});
 
 private:
     // The failure is worded only when the work is lost, since wording logs it.
     void run_blocking(std::function<Outcome()> work, Answer answer,
                       std::function<QString()> lost_failure);
 
+    bool serves(const QString& name) const;
+    void dispatch_console(const QString& name, const Arguments& arguments, const Caller& caller,
+                          const Answer& answer);
+
     HostCommands& commands_;
+    ConsoleCommands* console_;
     Permissions permissions_;
     QThreadPool& blocking_pool_;
     QPointer<QObject> ui_context_;
 };
 
-// The commands this host serves; other names are answered as unknown.
+// The commands this host serves with or without the console; other names are answered as
+// unknown.
 bool served_command(const QString& name);
+bool console_command(const QString& name);
 
 } // namespace harlune

@@ -149,8 +149,13 @@ Outcome HostCommands::restart_agent() {
 }
 
 Outcome HostCommands::disconnect() {
-    // A disconnected computer no longer starts at login; a failure to say so changes nothing.
-    const auto failure = disconnect_computer(state_, link_, [this] { open_at_login_.turn_off(); });
+    const auto failure = disconnect_computer(state_, link_, [this] {
+        // The console pane was opened for the old connection; it closes on the UI thread before
+        // this command's answer reaches the page.
+        emit events_.disconnected();
+        // A disconnected computer no longer starts at login; a failure to say so changes nothing.
+        open_at_login_.turn_off();
+    });
     if (failure) {
         return Outcome::failed(*failure);
     }

@@ -14,6 +14,8 @@
 //   needs_script     like echo, and pushes a fixed series of needs_you counts after ready;
 //                    then creates the file named by HARLUNE_FAKE_AGENT_DONE, if any
 //   needs_on_hello   the same series, sent once the request "hello" has been answered
+//   dashboard_on_hello  like echo, and once "hello" has been answered pushes a status whose
+//                    dashboard_url is HARLUNE_FAKE_AGENT_DASHBOARD_URL
 // In every mode but exit_at_once and not_utf8 the commands "late" (answers after args.delay_ms),
 // "hold" (answered only once two more requests have come, then in reverse order) and
 // "crash_later" (ends with status 1 after 300 ms, unanswered) are understood.
@@ -113,6 +115,18 @@ void send_needs_series() {
     }).detach();
 }
 
+// A connected computer whose organization's console lives at another address.
+void send_dashboard_status() {
+    const char* dashboard = std::getenv("HARLUNE_FAKE_AGENT_DASHBOARD_URL");
+    print_line(json{{"event", "status"},
+                    {"data",
+                     {{"enrolled", true},
+                      {"running", true},
+                      {"connected", true},
+                      {"dashboard_url", dashboard ? dashboard : ""}}}}
+                   .dump());
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -189,6 +203,9 @@ int main(int argc, char** argv) {
             reply(request);
             if (mode == "needs_on_hello" && cmd == "hello") {
                 send_needs_series();
+            }
+            if (mode == "dashboard_on_hello" && cmd == "hello") {
+                send_dashboard_status();
             }
         }
     }

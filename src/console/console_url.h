@@ -1,0 +1,22 @@
+#pragma once
+
+#include <QString>
+#include <QUrl>
+
+#include <variant>
+
+namespace harlune {
+
+// The hosts of this computer, on which the console may be served over plain http.
+bool loopback_host(const QUrl& address);
+
+// Whether a console page path may be joined to the base: empty (the console's home), or
+// beginning with one "/" and free of "..", "\" and ":" anywhere, its query included.
+bool console_path_ok(const QString& path);
+
+// The address of the console page at `path` below `base`, or the text that says why there is
+// none: "the dashboard address is not valid", "the dashboard must be served over https" or
+// "not a dashboard page".
+std::variant<QUrl, QString> console_url(const QString& base, const QString& path);
+
+} // namespace harlune

@@ -1,0 +1,37 @@
+#pragma once
+
+#include <QObject>
+#include <QPointer>
+#include <QString>
+#include <QUrl>
+
+#include <optional>
+
+class QWebEngineProfile;
+class QWebEngineView;
+
+namespace harlune {
+
+// The top-level window labelled "dashboard" that shows the console on its own: the console's
+// profile and navigation rule, without the pane's script and reports. One at most; closing it
+// ends it, and the next open makes a new one.
+class DashboardWindow : public QObject {
+    Q_OBJECT
+public:
+    static constexpr int kWidth = 1280;
+    static constexpr int kHeight = 860;
+    static constexpr int kMinimumWidth = 390;
+    static constexpr int kMinimumHeight = 600;
+
+    explicit DashboardWindow(QWebEngineProfile* profile, QObject* parent = nullptr);
+    ~DashboardWindow() override;
+
+    // Shows `address` in the window, creating it for the console at `base` when it is not open.
+    void open(const QUrl& base, const QUrl& address);
+
+private:
+    QWebEngineProfile* profile_;
+    QPointer<QWebEngineView> view_;
+};
+
+} // namespace harlune
