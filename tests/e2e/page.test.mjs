@@ -32,12 +32,10 @@ describe('with the reference agent', () => {
     );
   });
 
-  test("the agent's status decides the screen: not connected yet", async () => {
-    await host.page.locator('[data-screen="enrol"]').waitFor({ timeout: 15000 });
-    assert.equal(
-      await host.page.locator('.footer').textContent(),
-      'Close this window any time: Harlune keeps running in the notification area.',
-    );
+  test("the agent's status decides the screen: not connected yet, the console's sign-in", async () => {
+    await host.page
+      .locator('[role="status"][aria-label="Loading the console…"]')
+      .waitFor({ timeout: 15000 });
     assert.equal(await host.page.evaluate(() => document.documentElement.lang), 'en');
   });
 });

@@ -14,7 +14,8 @@
 //   needs_script     like echo, and pushes a fixed series of needs_you counts after ready;
 //                    then creates the file named by HARLUNE_FAKE_AGENT_DONE, if any
 //   needs_on_hello   the same series, sent once the request "hello" has been answered
-//   dashboard_on_hello  like echo, and once "hello" has been answered pushes a status whose
+//   dashboard_on_hello  a connected computer: "status" answers a connected status without a
+//                    dashboard_url; once "hello" has been answered it pushes a status whose
 //                    dashboard_url is HARLUNE_FAKE_AGENT_DASHBOARD_URL
 // In every mode but exit_at_once and not_utf8 the commands "late" (answers after args.delay_ms),
 // "hold" (answered only once two more requests have come, then in reverse order) and
@@ -116,15 +117,15 @@ void send_needs_series() {
 }
 
 // A connected computer whose organization's console lives at another address.
+json connected_status() {
+    return {{"enrolled", true}, {"running", true}, {"connected", true}};
+}
+
 void send_dashboard_status() {
     const char* dashboard = std::getenv("HARLUNE_FAKE_AGENT_DASHBOARD_URL");
-    print_line(json{{"event", "status"},
-                    {"data",
-                     {{"enrolled", true},
-                      {"running", true},
-                      {"connected", true},
-                      {"dashboard_url", dashboard ? dashboard : ""}}}}
-                   .dump());
+    json status = connected_status();
+    status["dashboard_url"] = dashboard ? dashboard : "";
+    print_line(json{{"event", "status"}, {"data", status}}.dump());
 }
 
 } // namespace
@@ -199,6 +200,9 @@ int main(int argc, char** argv) {
                 std::this_thread::sleep_for(std::chrono::milliseconds(300));
                 std::_Exit(1);
             }).detach();
+        } else if (mode == "dashboard_on_hello" && cmd == "status") {
+            print_line(json{{"id", request.at("id")}, {"ok", true}, {"result", connected_status()}}
+                           .dump());
         } else {
             reply(request);
             if (mode == "needs_on_hello" && cmd == "hello") {

@@ -2,7 +2,8 @@
 import { invoke, listen } from './bridge';
 import { logFailure } from './devlog';
 import { refusedError } from './errors';
-import { onAgentEvent, onConsoleLoading } from './events';
+import { placePane } from './console-show';
+import { onAgentEvent, onConsoleLoading, onConsoleNav } from './events';
 import { documentLang, langFrom } from './i18n';
 import { loadLast } from './last';
 import { readAppInfo } from './records';
@@ -45,7 +46,9 @@ export async function boot(): Promise<void> {
   listen('agent', onAgentEvent);
   if (has('embed')) {
     listen('console-loading', onConsoleLoading);
+    listen('console-nav', onConsoleNav);
   }
+  window.addEventListener('resize', placePane);
   await refresh();
   await loadClipboard();
   window.addEventListener('focus', () => void loadClipboard());

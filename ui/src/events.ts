@@ -1,6 +1,10 @@
-// What the host tells the page on its own: the agent's events, and the console pane's loading.
+// What the host tells the page on its own: the agent's events, and the console pane's loading
+// and navigation.
+import { autoEnrol, enrolWith, storedHold } from './autoenrol';
+import { signOutThenConnect } from './console-show';
 import { logFailure } from './devlog';
 import { refusedError } from './errors';
+import { signedOutPage } from './model';
 import { goLive, refresh } from './refresh';
 import { readNeedsYou, readPendingLink, readStatus } from './records';
 import { draw, state } from './state';
@@ -58,4 +62,26 @@ export function onConsoleLoading(payload: unknown): void {
   }
   state.loading = loading;
   draw();
+}
+
+/** The connect flow: the token the console hands over in the pane's address connects here. */
+export const enroller = autoEnrol({
+  connected: () => state.status?.enrolled === true,
+  enrol: enrolWith,
+  hold: storedHold,
+  whenHeld: signOutThenConnect,
+});
+
+/** The console pane's "console-nav": the page it reached. */
+export function onConsoleNav(payload: unknown): void {
+  const { path } = fieldsOf(payload);
+  if (typeof path !== 'string') {
+    return;
+  }
+  enroller.seen(path).catch(logFailure);
+  const signedOut = signedOutPage(path);
+  if (signedOut !== state.bare) {
+    state.bare = signedOut;
+    draw();
+  }
 }

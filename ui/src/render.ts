@@ -4,12 +4,14 @@
 // what a changed layout lost.
 import { h, render as paint, type ComponentChild } from 'preact';
 import { isConsoleTab } from './console-nav';
+import { afterDrawing, aloneNow, placePane, signingIn, syncAfterDrawing } from './console-show';
 import { current, myExtras, myRoles, t } from './derived';
 import { failureText, logFailure } from './devlog';
 import { decideTab, type Screen } from './model';
 import { downScreen } from './screens/down';
 import { errorBlock } from './screens/error-block';
 import { placeholder } from './screens/placeholder';
+import { paneErrorCard, skeleton } from './screens/sign-in';
 import { startingLine } from './screens/starting';
 import { has, state } from './state';
 
@@ -104,6 +106,9 @@ function applyTabRule(which: Screen): void {
     state.tab = decision.open;
   }
   state.needed = decision.needed;
+  if (decision.sync) {
+    syncAfterDrawing();
+  }
 }
 
 function screenFor(which: Screen): ComponentChild {
@@ -149,6 +154,9 @@ function paneContent(which: Screen): { content: ComponentChild; inMain: boolean 
   if (isConsoleTab(state.tab)) {
     return { content: placeholder(`console: ${state.tab}`), inMain: false };
   }
+  if (signingIn() && state.tab === 'computer') {
+    return { content: state.paneError === '' ? skeleton() : paneErrorCard(), inMain: false };
+  }
   return { content: mainArea(which), inMain: true };
 }
 
@@ -180,6 +188,16 @@ function brokenShell(failure: unknown): ComponentChild {
   );
 }
 
+/** The pane's rectangle changes when it comes to fill the window alone or stops to. */
+function followPane(): void {
+  const alone = aloneNow();
+  if (alone !== state.alone) {
+    state.alone = alone;
+    placePane();
+  }
+  afterDrawing();
+}
+
 /** Draws the whole window into #app. A record of an unexpected shape never throws out of here. */
 export function render(): void {
   const root = document.getElementById('app');
@@ -194,6 +212,7 @@ export function render(): void {
     if (inMain) {
       restoreBox(held);
     }
+    followPane();
   } catch (failure) {
     logFailure(failure);
     paint(brokenShell(failure), root);

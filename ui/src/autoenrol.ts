@@ -1,0 +1,150 @@
+// Connecting is automatic: once the person signs in inside the pane, the console hands the window
+// a one-time token in the pane's address, and the agent enrols with it.
+import { act } from './act';
+import { agent } from './agent';
+import { invoke } from './bridge';
+import { failureText } from './devlog';
+import { signedOutPage, type Screen } from './model';
+import { readStatus, type Status } from './records';
+import { refresh } from './refresh';
+import { has, state } from './state';
+import { readKey, removeKey, writeKey } from './storage';
+
+/** The page that connects this computer for the person signed in. */
+export const CONNECT_PATH = '/account/this-computer';
+/** Signs the console's session out and lands on the sign-in. */
+export const CONSOLE_SIGN_OUT = '/account/sign-out';
+/** Signs out first, then leads to the connect page: a session that survived a sign-out. */
+export const SIGN_OUT_THEN_CONNECT = `${CONSOLE_SIGN_OUT}?next=${encodeURIComponent(CONNECT_PATH)}`;
+
+/** Set while a sign-out waits for the sign-in page; kept across restarts. */
+export const HOLD_KEY = 'harlune.signed-out';
+
+const TOKEN_MARK = `${CONNECT_PATH}/connect/`;
+const TOKEN_FORM = /^hl_ct_[A-Za-z0-9_-]{16,128}$/;
+
+/** The one-time token a console path carries, or none. */
+export function connectToken(path: string): string | undefined {
+  const end = path.search(/[?#]/);
+  const cut = end < 0 ? path : path.slice(0, end);
+  if (!cut.startsWith(TOKEN_MARK)) {
+    return undefined;
+  }
+  const token = cut.slice(TOKEN_MARK.length).replace(/\/+$/, '');
+  return TOKEN_FORM.test(token) ? token : undefined;
+}
+
+/** The pane exists, the computer is not connected: signing in here connects it. */
+export function signInToConnect(
+  which: Screen,
+  status: Pick<Status, 'enrolled'> | undefined,
+  embed: boolean,
+): boolean {
+  return embed && which === 'enrol' && status !== undefined && status.enrolled !== true;
+}
+
+/** Where the hold lives. */
+export interface HoldStore {
+  read(): boolean;
+  write(on: boolean): void;
+}
+
+/** The hold in the page's local storage (in memory when the storage fails). */
+export const storedHold: HoldStore = {
+  read: () => readKey(HOLD_KEY) === '1',
+  write: (on) => (on ? writeKey(HOLD_KEY, '1') : removeKey(HOLD_KEY)),
+};
+
+export interface ConnectDeps {
+  connected(): boolean;
+  /** Enrols with the token; resolves whether it connected. */
+  enrol(token: string): Promise<boolean>;
+  hold: HoldStore;
+  /** A token came while held: the console's session outlived a sign-out. */
+  whenHeld(): void;
+}
+
+export interface ConnectFlow {
+  /** Each console path the pane reaches; resolves whether it connected this computer. */
+  seen(path: string): Promise<boolean>;
+  /** Set when a sign-out starts: no token connects until the pane shows a signed-out page. */
+  hold(): void;
+  held(): boolean;
+}
+
+export function autoEnrol(deps: ConnectDeps): ConnectFlow {
+  const used = new Set<string>();
+  let running = false;
+  return {
+    async seen(path) {
+      if (signedOutPage(path)) {
+        // Signed out for sure: the next sign-in is the person's own.
+        if (deps.hold.read()) {
+          deps.hold.write(false);
+        }
+        return false;
+      }
+      const token = connectToken(path);
+      if (token === undefined || used.has(token) || running || deps.connected()) {
+        return false;
+      }
+      used.add(token);
+      if (deps.hold.read()) {
+        deps.whenHeld();
+        return false;
+      }
+      running = true;
+      try {
+        return await deps.enrol(token);
+      } finally {
+        running = false;
+      }
+    },
+    hold() {
+      deps.hold.write(true);
+    },
+    held() {
+      return deps.hold.read();
+    },
+  };
+}
+
+/** What the pane shows when the enrol failed: the sign-in stays the way in, with Try again. */
+function paneFailed(failure: unknown): void {
+  state.paneError = failureText(failure);
+  state.paneShown = false;
+  if (has('embed')) {
+    invoke('console_hide').catch(() => {});
+  }
+}
+
+/** A new person's computer: their journey and where they start are read anew. */
+function connectedAs(status: Status | undefined): void {
+  state.status = status ?? state.status;
+  state.useCode = false;
+  state.consent = undefined;
+  state.consentTried = false;
+  state.tab = undefined;
+  state.paneTab = undefined;
+  state.bare = false;
+}
+
+/** Enrols with the token as one act; the agent enrols on the server built into the app. */
+export async function enrolWith(token: string): Promise<boolean> {
+  const done = await act(async () => {
+    let reply: unknown;
+    try {
+      reply = await agent('enrol', { secret: token });
+    } catch (failure) {
+      paneFailed(failure);
+      throw failure;
+    }
+    connectedAs(readStatus(reply));
+    return true;
+  });
+  if (done !== true) {
+    return false;
+  }
+  await refresh();
+  return true;
+}

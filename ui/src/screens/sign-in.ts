@@ -1,0 +1,54 @@
+// What lies under the console pane while the person signs in to connect: the shape of a console
+// page until the console draws over it, or why the pane could not open, with Try again.
+import { h, type ComponentChild } from 'preact';
+import { button } from '../act';
+import { syncAfterDrawing } from '../console-show';
+import { t } from '../derived';
+import { draw, state } from '../state';
+import { errorBlock } from './error-block';
+
+const CARD_BARS = ['40%', '70%'];
+const ROW_BARS = ['90%', '76%', '84%', '62%', '70%'];
+
+// Widths go through the style property: the window's content security policy refuses style
+// attributes.
+function bar(width: string): ComponentChild {
+  return h('span', { class: 'bar', style: { width } });
+}
+
+/** The shape of a console page, shown until the console draws over it. */
+export function skeleton(): ComponentChild {
+  return h(
+    'div',
+    { class: 'skeleton', role: 'status', 'aria-label': t('Loading the console…') },
+    h('div', { class: 'skeleton-head' }, bar('38%'), bar('14%')),
+    h(
+      'div',
+      { class: 'skeleton-cards' },
+      [0, 1, 2].map((card) => h('div', { class: 'skeleton-card', key: card }, CARD_BARS.map(bar))),
+    ),
+    h(
+      'ul',
+      { class: 'skeleton-list' },
+      ROW_BARS.map((width) => h('li', { key: width }, h('span', { class: 'dot' }), bar(width))),
+    ),
+  );
+}
+
+function tryAgain(): void {
+  state.paneError = '';
+  state.error = '';
+  state.paneTab = undefined;
+  syncAfterDrawing();
+  draw();
+}
+
+/** The pane could not open, or the sign-in's enrol failed: the sign-in stays the way in. */
+export function paneErrorCard(): ComponentChild {
+  return h(
+    'section',
+    { class: 'card pane-error' },
+    errorBlock(state.paneError, t('The console could not open.')),
+    h('div', { class: 'row' }, button(t('Try again'), tryAgain, { kind: 'primary' })),
+  );
+}
