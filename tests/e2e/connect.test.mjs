@@ -9,6 +9,7 @@ import { after, before, test } from 'node:test';
 import { startHost } from './lib/app.mjs';
 import { startConsole } from './lib/console.mjs';
 import { tapChannel, tappedCalls, tappedEvents } from './lib/channel-tap.mjs';
+import { until } from './lib/until.mjs';
 
 // The dev and ci builds' built-in service address is http://127.0.0.1:47615/api.
 const CONSOLE_PORT = 47615;
@@ -20,20 +21,6 @@ let consoleServer;
 let host;
 let pane;
 let token;
-
-async function until(what, check, timeout = 30000) {
-  const deadline = Date.now() + timeout;
-  for (;;) {
-    const value = await check();
-    if (value) {
-      return value;
-    }
-    if (Date.now() > deadline) {
-      throw new Error(`timed out waiting for ${what}`);
-    }
-    await sleep(100);
-  }
-}
 
 function consolePages() {
   return host.browser

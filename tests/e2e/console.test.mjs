@@ -20,6 +20,7 @@ import { after, before, test } from 'node:test';
 import { startHost } from './lib/app.mjs';
 import { attachTestClient, call, waitForEvent } from './lib/channel.mjs';
 import { startConsole } from './lib/console.mjs';
+import { until } from './lib/until.mjs';
 
 // The dev and ci builds' built-in service address is http://127.0.0.1:47615/api.
 const CONSOLE_PORT = 47615;
@@ -33,20 +34,6 @@ let console1;
 let console2;
 let host;
 let pane;
-
-async function until(what, check, timeout = 20000) {
-  const deadline = Date.now() + timeout;
-  for (;;) {
-    const value = await check();
-    if (value) {
-      return value;
-    }
-    if (Date.now() > deadline) {
-      throw new Error(`timed out waiting for ${what}`);
-    }
-    await sleep(100);
-  }
-}
 
 // Resolves when the page's view is gone.
 function closing(page, timeout = 20000) {
