@@ -46,15 +46,22 @@ ArgumentError Arguments::wrong_type(const char* key, const nlohmann::json& value
                             .arg(unexpected_value(value), QLatin1String(expected)));
 }
 
+std::variant<const nlohmann::json*, ArgumentError>
+Arguments::required(const char* key, bool decoder_reads_own_repeats) const {
+    auto found = find(key, decoder_reads_own_repeats);
+    if (const auto* const* value = std::get_if<const nlohmann::json*>(&found);
+        value != nullptr && *value == nullptr) {
+        return missing(key);
+    }
+    return found;
+}
+
 std::variant<bool, ArgumentError> Arguments::required_bool(const char* key) const {
-    const auto found = find(key);
+    const auto found = required(key);
     if (const auto* error = std::get_if<ArgumentError>(&found)) {
         return *error;
     }
     const nlohmann::json* value = std::get<const nlohmann::json*>(found);
-    if (value == nullptr) {
-        return missing(key);
-    }
     if (!value->is_boolean()) {
         return wrong_type(key, *value, "a boolean");
     }
@@ -62,14 +69,11 @@ std::variant<bool, ArgumentError> Arguments::required_bool(const char* key) cons
 }
 
 std::variant<QString, ArgumentError> Arguments::required_text(const char* key) const {
-    const auto found = find(key);
+    const auto found = required(key);
     if (const auto* error = std::get_if<ArgumentError>(&found)) {
         return *error;
     }
     const nlohmann::json* value = std::get<const nlohmann::json*>(found);
-    if (value == nullptr) {
-        return missing(key);
-    }
     if (!value->is_string()) {
         return wrong_type(key, *value, "a string");
     }
@@ -93,14 +97,11 @@ Arguments::optional_text(const char* key) const {
 }
 
 std::variant<Bounds, ArgumentError> Arguments::required_bounds(const char* key) const {
-    const auto found = find(key, /*decoder_reads_own_repeats=*/true);
+    const auto found = required(key, /*decoder_reads_own_repeats=*/true);
     if (const auto* error = std::get_if<ArgumentError>(&found)) {
         return *error;
     }
     const nlohmann::json* value = std::get<const nlohmann::json*>(found);
-    if (value == nullptr) {
-        return missing(key);
-    }
     const std::string place = std::string("/") + key;
     std::vector<std::string> repeated_fields;
     for (const RepeatedKey& entry : repeated_) {

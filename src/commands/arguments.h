@@ -40,6 +40,9 @@ private:
     // not use) is left those.
     std::variant<const nlohmann::json*, ArgumentError>
     find(const char* key, bool decoder_reads_own_repeats = false) const;
+    // The value, or the refusal of a missing key or of a repeated one.
+    std::variant<const nlohmann::json*, ArgumentError>
+    required(const char* key, bool decoder_reads_own_repeats = false) const;
     ArgumentError missing(const char* key) const;
     ArgumentError invalid(const char* key, const QString& message) const;
     ArgumentError wrong_type(const char* key, const nlohmann::json& value,
