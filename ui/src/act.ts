@@ -4,7 +4,7 @@ import { h, type ComponentChild, type ComponentChildren } from 'preact';
 import { withTimeout } from './agent';
 import { failureText, logFailure } from './devlog';
 import { TIMEOUT_FAILURE } from './errors';
-import { draw, state } from './state';
+import { stage, state, update } from './state';
 
 /** The longest one click may keep the window busy: a few agent requests, or a disconnect. */
 export const ACT_TIMEOUT = 120_000;
@@ -14,19 +14,16 @@ let running = 0;
 /** Runs `action` as an act; resolves with its result, or nothing after a failure. */
 export async function act<T>(action: () => Promise<T>): Promise<T | undefined> {
   running += 1;
-  state.busy = true;
-  state.error = '';
-  draw();
+  update({ busy: true, error: '' });
   try {
     return await withTimeout(action(), ACT_TIMEOUT, TIMEOUT_FAILURE);
   } catch (failure) {
     logFailure(failure);
-    state.error = failureText(failure);
+    stage({ error: failureText(failure) });
     return undefined;
   } finally {
     running -= 1;
-    state.busy = running > 0;
-    draw();
+    update({ busy: running > 0 });
   }
 }
 

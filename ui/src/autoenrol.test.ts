@@ -11,8 +11,8 @@ import {
   storedHold,
 } from './autoenrol';
 import { enroller, onConsoleNav } from './events';
-import { render } from './render';
-import { freshState, setDraw, state } from './state';
+import { drawWindow } from './drawing';
+import { freshState, setDraw, state, update } from './state';
 import { removeKey } from './storage';
 import { host } from './testing/fake-bridge';
 
@@ -48,7 +48,7 @@ beforeEach(() => {
   removeKey(HOLD_KEY);
   document.body.innerHTML = '<div id="app"></div>';
   app = document.getElementById('app') as HTMLElement;
-  setDraw(render);
+  setDraw(drawWindow);
   vi.spyOn(console, 'warn').mockImplementation(() => {});
   vi.spyOn(Element.prototype, 'getBoundingClientRect').mockImplementation(function (
     this: Element,
@@ -159,7 +159,7 @@ describe('the connect flow', () => {
     host.onAgent('enrol', () => ENROLLED);
     enroller.hold();
     expect(localStorage.getItem(HOLD_KEY)).toBe('1');
-    render();
+    update();
     await settle();
     // The sign-in opens on the console's sign-out, in the app's language.
     expect(shownPaths()).toEqual([`${SIGN_OUT_THEN_CONNECT}&app_lang=en`]);
@@ -203,7 +203,7 @@ describe('the connect flow', () => {
       throw new Error(failure);
     });
     state.lang = 'fr';
-    render();
+    update();
     await settle();
     expect(state.paneShown).toBe(true);
     expect(app.querySelector('.skeleton')?.getAttribute('role')).toBe('status');

@@ -7,7 +7,7 @@ import { failureText } from './devlog';
 import { signedOutPage, type Screen } from './model';
 import { readStatus, type Status } from './records';
 import { refresh } from './refresh';
-import { has, state } from './state';
+import { has, stage } from './state';
 import { readKey, removeKey, writeKey } from './storage';
 
 /** The page that connects this computer for the person signed in. */
@@ -111,8 +111,7 @@ export function autoEnrol(deps: ConnectDeps): ConnectFlow {
 
 /** What the pane shows when the enrol failed: the sign-in stays the way in, with Try again. */
 function paneFailed(failure: unknown): void {
-  state.paneError = failureText(failure);
-  state.paneShown = false;
+  stage({ paneError: failureText(failure), paneShown: false });
   if (has('embed')) {
     invoke('console_hide').catch(() => {});
   }
@@ -120,13 +119,15 @@ function paneFailed(failure: unknown): void {
 
 /** A new person's computer: their journey and where they start are read anew. */
 function connectedAs(status: Status | undefined): void {
-  state.status = status ?? state.status;
-  state.useCode = false;
-  state.consent = undefined;
-  state.consentTried = false;
-  state.tab = undefined;
-  state.paneTab = undefined;
-  state.bare = false;
+  stage((s) => {
+    s.status = status ?? s.status;
+    s.useCode = false;
+    s.consent = undefined;
+    s.consentTried = false;
+    s.tab = undefined;
+    s.paneTab = undefined;
+    s.bare = false;
+  });
 }
 
 /** Enrols with the token as one act; the agent enrols on the server built into the app. */

@@ -8,7 +8,7 @@ import { documentLang, langFrom } from './i18n';
 import { loadLast } from './last';
 import { readAppInfo } from './records';
 import { loadClipboard, refresh, refreshPeriodically } from './refresh';
-import { draw, has, state } from './state';
+import { has, stage, update } from './state';
 import { readJson, readKey } from './storage';
 
 export const RAIL_KEY = 'harlune.side.rail';
@@ -29,20 +29,19 @@ function loadCollapsed(): Set<string> {
  */
 export async function boot(): Promise<void> {
   const info = readAppInfo(await invoke('app_info')) ?? {};
-  state.info = info;
-  state.lang = info.lang === undefined ? langFrom(navigator.language) : langFrom(info.lang);
-  state.agentDown = info.agent_down ?? false;
+  const lang = info.lang === undefined ? langFrom(navigator.language) : langFrom(info.lang);
+  const agentDown = info.agent_down ?? false;
+  stage({ info, lang, agentDown });
   if (info.link_refused !== undefined) {
     logFailure(info.link_refused);
-    state.error = refusedError(info.link_refused);
+    stage({ error: refusedError(info.link_refused) });
   }
-  document.documentElement.lang = documentLang(state.lang);
-  state.collapsed = loadCollapsed();
-  state.rail = readKey(RAIL_KEY) === '1';
-  if (!state.agentDown) {
+  document.documentElement.lang = documentLang(lang);
+  stage({ collapsed: loadCollapsed(), rail: readKey(RAIL_KEY) === '1' });
+  if (!agentDown) {
     loadLast();
   }
-  draw();
+  update();
   listen('agent', onAgentEvent);
   if (has('embed')) {
     listen('console-loading', onConsoleLoading);

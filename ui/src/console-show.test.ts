@@ -3,8 +3,8 @@
 import { afterEach, beforeEach, describe, expect, test, vi } from 'vitest';
 import { CONNECT_PATH, HOLD_KEY } from './autoenrol';
 import { boundsOf, consoleShower, placePane, syncConsole } from './console-show';
-import { render } from './render';
-import { freshState, setDraw, state } from './state';
+import { drawWindow } from './drawing';
+import { freshState, setDraw, state, update } from './state';
 import { removeKey, writeKey } from './storage';
 import { host } from './testing/fake-bridge';
 
@@ -47,7 +47,7 @@ beforeEach(() => {
   removeKey(HOLD_KEY);
   paneRect = RECT;
   document.body.innerHTML = '<div id="app"></div>';
-  setDraw(render);
+  setDraw(drawWindow);
   vi.spyOn(console, 'warn').mockImplementation(() => {});
   vi.spyOn(Element.prototype, 'getBoundingClientRect').mockImplementation(function (
     this: Element,
@@ -123,7 +123,7 @@ describe("the pane element's rectangle", () => {
 describe('the sign-in in the pane', () => {
   test('opens the connect page in the app language over the pane element, once', async () => {
     state.lang = 'fr';
-    render();
+    update();
     await settle();
     expect(shows()).toEqual([{ path: `${CONNECT_PATH}?app_lang=fr`, bounds: RECT }]);
     expect(state).toMatchObject({ paneShown: true, paneTab: 'computer', alone: true });
@@ -134,7 +134,7 @@ describe('the sign-in in the pane', () => {
 
   test('while held it opens the sign-out that leads to the connect page', async () => {
     writeKey(HOLD_KEY, '1');
-    render();
+    update();
     await settle();
     expect(shows().map((s) => s.path)).toEqual([
       '/account/sign-out?next=%2Faccount%2Fthis-computer&app_lang=en',
@@ -150,17 +150,17 @@ describe('the sign-in in the pane', () => {
     ['once connected', { status: { enrolled: true } }],
   ])('does not show %s', async (_, changes) => {
     Object.assign(state, changes);
-    render();
+    update();
     await settle();
     expect(shows()).toEqual([]);
   });
 
   test('hides once the computer is connected, and draws the window instead', async () => {
-    render();
+    update();
     await settle();
     state.status = { enrolled: true };
     state.consentTried = true;
-    render();
+    update();
     await settle();
     expect(host.callsOf('console_hide')).toHaveLength(1);
     expect(state.paneShown).toBe(false);
@@ -172,7 +172,7 @@ describe('the sign-in in the pane', () => {
     host.on('console_show', () => {
       throw new Error('A webview with label `console` already exists.');
     });
-    render();
+    update();
     await settle();
     expect(state).toMatchObject({ paneShown: true, paneError: '' });
 
@@ -181,7 +181,7 @@ describe('the sign-in in the pane', () => {
     host.on('console_show', () => {
       throw new Error('not a dashboard page');
     });
-    render();
+    update();
     await settle();
     expect(state).toMatchObject({ paneShown: false, paneError: 'not a dashboard page' });
     expect(console.warn).toHaveBeenCalledWith('[harlune] not a dashboard page');
@@ -191,7 +191,7 @@ describe('the sign-in in the pane', () => {
 
 describe('placing the pane', () => {
   test('follows the pane element at the next frame, once however often asked', async () => {
-    render();
+    update();
     await settle();
     await frame();
     host.calls = [];

@@ -6,7 +6,7 @@ import { current } from './derived';
 import { failureText, logFailure } from './devlog';
 import { appLangPath } from './i18n';
 import { paneAlone } from './model';
-import { draw, has, state } from './state';
+import { has, stage, state, update } from './state';
 
 /** The pane's rectangle in the page's units (CSS pixels), whole numbers. */
 export interface Bounds {
@@ -143,7 +143,7 @@ async function sync(): Promise<void> {
   }
   if (!paneWanted()) {
     if (state.paneShown) {
-      state.paneShown = false;
+      stage({ paneShown: false });
       await hidePane();
     }
     return;
@@ -159,15 +159,12 @@ async function sync(): Promise<void> {
     await consoleShow(page, bounds);
   } catch (failure) {
     logFailure(failure);
-    state.paneError = failureText(failure);
-    draw();
+    update({ paneError: failureText(failure) });
     return;
   }
-  state.paneShown = true;
-  state.paneTab = tab;
+  stage({ paneShown: true, paneTab: tab });
   if (state.paneError !== '' || aloneNow() !== state.alone) {
-    state.paneError = '';
-    draw();
+    update({ paneError: '' });
   }
   if (!paneWanted()) {
     await sync();

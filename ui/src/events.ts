@@ -7,7 +7,7 @@ import { refusedError } from './errors';
 import { signedOutPage } from './model';
 import { goLive, refresh } from './refresh';
 import { readNeedsYou, readPendingLink, readStatus } from './records';
-import { draw, state } from './state';
+import { stage, state, update } from './state';
 
 function fieldsOf(value: unknown): Record<string, unknown> {
   return typeof value === 'object' && value !== null ? (value as Record<string, unknown>) : {};
@@ -24,34 +24,40 @@ export function onAgentEvent(payload: unknown): void {
     case 'status': {
       const status = readStatus(data);
       if (status) {
-        state.status = status;
+        stage({ status });
         goLive();
       }
       break;
     }
-    case 'needs_you':
-      state.needs = readNeedsYou(data) ?? state.needs;
+    case 'needs_you': {
+      const needs = readNeedsYou(data);
+      if (needs) {
+        stage({ needs });
+      }
       break;
+    }
     case 'agent_down':
-      state.agentDown = true;
+      stage({ agentDown: true });
       break;
     case 'link':
-      if (state.info) {
-        state.info.pending_link = readPendingLink(data);
-      }
-      state.error = '';
+      stage((s) => {
+        if (s.info) {
+          s.info.pending_link = readPendingLink(data);
+        }
+        s.error = '';
+      });
       break;
     case 'link_refused':
       // A refused link is a refused sign-in, whatever words the agent used.
       logFailure(asText(data));
-      state.error = refusedError(asText(data));
+      stage({ error: refusedError(asText(data)) });
       break;
     case 'ready':
-      state.agentDown = false;
+      stage({ agentDown: false });
       void refresh();
       break;
   }
-  draw();
+  update();
 }
 
 /** The console pane's "console-loading": drawn again only when it changed. */
@@ -60,8 +66,7 @@ export function onConsoleLoading(payload: unknown): void {
   if (typeof loading !== 'boolean' || loading === state.loading) {
     return;
   }
-  state.loading = loading;
-  draw();
+  update({ loading });
 }
 
 /** The connect flow: the token the console hands over in the pane's address connects here. */
@@ -81,7 +86,6 @@ export function onConsoleNav(payload: unknown): void {
   enroller.seen(path).catch(logFailure);
   const signedOut = signedOutPage(path);
   if (signedOut !== state.bare) {
-    state.bare = signedOut;
-    draw();
+    update({ bare: signedOut });
   }
 }

@@ -10,7 +10,7 @@ import {
   type Status,
   type WatchingToday,
 } from './records';
-import { clearSession, state } from './state';
+import { clearSession, stage, state } from './state';
 import { readJson, removeKey, writeKey } from './storage';
 
 export const LAST_KEY = 'harlune.home.last';
@@ -37,7 +37,7 @@ export function saveLast(): void {
   writeKey(LAST_KEY, JSON.stringify(last));
 }
 
-/** Fills the record from the kept answers when they are of a connected computer. */
+/** Fills the record from the kept answers of a connected computer; start draws them. */
 export function loadLast(): void {
   const kept = readJson(LAST_KEY);
   if (typeof kept !== 'object' || kept === null) {
@@ -48,11 +48,14 @@ export function loadLast(): void {
   if (status?.enrolled !== true) {
     return;
   }
-  state.status = status;
-  state.consent = readConsent(last.consent);
-  state.consentTried = state.consent !== undefined;
-  state.needs = readNeedsYou(last.needs);
-  state.today = readWatchingToday(last.today);
+  const consent = readConsent(last.consent);
+  stage({
+    status,
+    consent,
+    consentTried: consent !== undefined,
+    needs: readNeedsYou(last.needs),
+    today: readWatchingToday(last.today),
+  });
 }
 
 export function forgetLast(): void {
@@ -61,6 +64,6 @@ export function forgetLast(): void {
 
 /** After a disconnect, a sign-out or a move to another session: nothing of it stays. */
 export function leftHere(): void {
-  clearSession(state);
+  stage(clearSession);
   forgetLast();
 }

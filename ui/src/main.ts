@@ -1,9 +1,9 @@
-// The window page's entry: draws from the state record and starts.
+// The window page's entry: names what a drawing is, then starts.
 import './style.css';
 import { boot } from './boot';
 import { logFailure } from './devlog';
-import { render } from './render';
+import { drawWindow } from './drawing';
 import { setDraw } from './state';
 
-setDraw(render);
+setDraw(drawWindow);
 boot().catch(logFailure);

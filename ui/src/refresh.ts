@@ -4,7 +4,7 @@ import { invoke } from './bridge';
 import { adoptAccountLang, type Lang } from './i18n';
 import { saveLast } from './last';
 import { readConsent, readNeedsYou, readStatus, readWatchingToday } from './records';
-import { draw, has, state } from './state';
+import { has, stage, state, update } from './state';
 
 /** How often the page asks again by itself; more often while the host watches the work. */
 export const REFRESH_EVERY = 60_000;
@@ -12,7 +12,7 @@ export const WATCHING_REFRESH_EVERY = 20_000;
 
 /** The first status of this run: the agent's own word, not only the one kept from the last run. */
 export function goLive(): void {
-  state.live = true;
+  stage({ live: true });
 }
 
 function setLang(lang: Lang): Promise<unknown> {
@@ -24,20 +24,27 @@ export async function loadConsent(): Promise<void> {
   try {
     const consent = readConsent(await agent('consent'));
     if (consent) {
-      state.consent = consent;
-      await adoptAccountLang(state, consent.language, { setLang });
+      let adopting: Promise<unknown> = Promise.resolve();
+      stage((s) => {
+        s.consent = consent;
+        adopting = adoptAccountLang(s, consent.language, { setLang });
+      });
+      await adopting;
     }
   } catch {
     // The home works without it.
   } finally {
-    state.consentTried = true;
+    stage({ consentTried: true });
   }
 }
 
 /** Today's count; a failure is silent (an older agent has no count). */
 export async function loadToday(): Promise<void> {
   try {
-    state.today = readWatchingToday(await agent('watching_today')) ?? state.today;
+    const today = readWatchingToday(await agent('watching_today'));
+    if (today) {
+      stage({ today });
+    }
   } catch {
     // The old count stays.
   }
@@ -45,7 +52,10 @@ export async function loadToday(): Promise<void> {
 
 async function loadNeeds(): Promise<void> {
   try {
-    state.needs = readNeedsYou(await agent('needs_you')) ?? state.needs;
+    const needs = readNeedsYou(await agent('needs_you'));
+    if (needs) {
+      stage({ needs });
+    }
   } catch {
     // The old counts stay.
   }
@@ -65,13 +75,13 @@ export async function refresh(): Promise<void> {
   if (!status) {
     return;
   }
-  state.status = status;
+  stage({ status });
   goLive();
   if (status.enrolled === true) {
     await Promise.all([loadConsent(), loadToday(), loadNeeds()]);
   }
   saveLast();
-  draw();
+  update();
 }
 
 /** What the host's `clipboard` found, only on hosts that look and while not connected. */
@@ -82,8 +92,7 @@ export async function loadClipboard(): Promise<void> {
   try {
     const found: unknown = await invoke('clipboard');
     if (JSON.stringify(found) !== JSON.stringify(state.clip)) {
-      state.clip = found;
-      draw();
+      update({ clip: found });
     }
   } catch {
     // The paste box still works.

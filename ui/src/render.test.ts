@@ -2,8 +2,8 @@
 import { afterEach, beforeEach, describe, expect, test, vi } from 'vitest';
 import { ERROR_TEXT, plainError } from './errors';
 import { FR } from './i18n';
-import { render } from './render';
-import { freshState, setDraw, state } from './state';
+import { drawWindow } from './drawing';
+import { freshState, setDraw, state, update } from './state';
 import { host } from './testing/fake-bridge';
 
 vi.mock('./bridge', () => import('./testing/fake-bridge'));
@@ -15,7 +15,7 @@ beforeEach(() => {
   host.reset();
   document.body.innerHTML = '<div id="app"></div>';
   app = document.getElementById('app') as HTMLElement;
-  setDraw(render);
+  setDraw(drawWindow);
   vi.spyOn(console, 'warn').mockImplementation(() => {});
 });
 
@@ -28,7 +28,7 @@ const settle = () => new Promise<void>((resume) => setTimeout(resume, 0));
 
 describe('render', () => {
   test('says Starting… until the agent says where to open', () => {
-    render();
+    update();
     expect(text('.pane')).toBe('Starting…');
     expect(app.querySelector('[data-screen]')).toBeNull();
   });
@@ -37,7 +37,7 @@ describe('render', () => {
     let restarted: () => void = () => {};
     host.on('restart_agent', () => new Promise<null>((r) => (restarted = () => r(null))));
     state.agentDown = true;
-    render();
+    update();
     expect(app.querySelector('[data-screen]')?.getAttribute('data-screen')).toBe('down');
     expect(text('h2')).toBe('Harlune stopped');
     const restart = app.querySelector('button') as HTMLButtonElement;
@@ -56,7 +56,7 @@ describe('render', () => {
       throw new Error('[install] the agent could not start: no such file');
     });
     state.agentDown = true;
-    render();
+    update();
     (app.querySelector('button') as HTMLButtonElement).click();
     await settle();
     expect(app.querySelector('[role=alert] p')?.textContent).toBe(ERROR_TEXT.install);
@@ -71,21 +71,21 @@ describe('render', () => {
     ['fr', 'macos', FR['Harlune stopped'], FR['Close this window any time: Harlune keeps running in the menu bar.']],
   ] as const)('in %s on %s', (lang, os, heading, footer) => {
     Object.assign(state, { lang, agentDown: true, info: { os } });
-    render();
+    update();
     expect(text('h2')).toBe(heading);
     expect(text('.footer')).toContain(footer);
   });
 
   test("the page's own sentence shows alone, without details", () => {
     Object.assign(state, { agentDown: true, error: plainError('Type the six digits.') });
-    render();
+    update();
     expect(text('[role=alert]')).toBe('Type the six digits.');
     expect(app.querySelector('details')).toBeNull();
   });
 
   test('a screen not drawn here is named, with nothing to click', () => {
     state.status = { enrolled: false };
-    render();
+    update();
     expect(state.tab).toBe('computer');
     expect(text('[data-placeholder]')).toBe('enrol');
     expect(app.querySelector('button')).toBeNull();
@@ -93,7 +93,7 @@ describe('render', () => {
 
   test('outside text is drawn as text, never as markup', () => {
     Object.assign(state, { agentDown: true, error: '[unknown] <img src=x onerror=alert(1)>' });
-    render();
+    update();
     expect(app.querySelector('img')).toBeNull();
     expect(text('.detail')).toBe('<img src=x onerror=alert(1)>');
   });
@@ -105,14 +105,14 @@ describe('render', () => {
         throw new Error('odd facts');
       },
     };
-    expect(() => render()).not.toThrow();
+    expect(() => update()).not.toThrow();
     expect(text('[role=alert] p')).toBe(ERROR_TEXT.unknown);
     expect(text('.detail')).toBe('odd facts');
   });
 
   test('the host version stays readable under the hood', () => {
     state.info = { version: '0.1.74' };
-    render();
+    update();
     expect(app.querySelector('#version')?.textContent).toBe('0.1.74');
   });
 });

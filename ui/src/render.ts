@@ -1,19 +1,20 @@
-// Drawing: the whole window is built again from the state record after every change. Preact puts
-// the new window in place of the old one by changing only what differs, so what the person holds
-// (the focus, a selection, the sidebar's scroll) survives; the steps after the paint put back
-// what a changed layout lost.
+// Painting: the whole window is built again from the state record, which it reads and never
+// changes (what follows from the record, such as the open tab, is decided before, in drawing.ts).
+// Preact puts the new window in place of the old one by changing only what differs, so what the
+// person holds (the focus, a selection, the sidebar's scroll) survives; the steps after the paint
+// put back what a changed layout lost.
 import { h, render as paint, type ComponentChild } from 'preact';
 import { isConsoleTab } from './console-nav';
-import { afterDrawing, aloneNow, placePane, signingIn, syncAfterDrawing } from './console-show';
-import { current, myExtras, myRoles, t } from './derived';
+import { signingIn } from './console-show';
+import { current, t } from './derived';
 import { failureText, logFailure } from './devlog';
-import { decideTab, type Screen } from './model';
+import type { Screen } from './model';
 import { downScreen } from './screens/down';
 import { errorBlock } from './screens/error-block';
 import { placeholder } from './screens/placeholder';
 import { paneErrorCard, skeleton } from './screens/sign-in';
 import { startingLine } from './screens/starting';
-import { has, state } from './state';
+import { state } from './state';
 
 /** What the person held before a drawing. */
 interface Held {
@@ -64,12 +65,17 @@ function restoreSidebar(root: HTMLElement, held: Held): void {
       item.focus({ preventScroll: true });
     }
   }
-  if (state.tab !== state.litTab) {
-    state.litTab = state.tab;
-    const lit = state.tab === undefined ? null : sidebarItem(sidebar, state.tab);
-    if (lit && outside(lit, sidebar)) {
-      lit.scrollIntoView({ block: 'nearest' });
-    }
+}
+
+/** Scrolls the lit sidebar item into view only as far as needed, and only when it lies outside. */
+export function bringLitIntoView(root: HTMLElement): void {
+  const sidebar = sidebarOf(root);
+  if (!sidebar || state.tab === undefined) {
+    return;
+  }
+  const lit = sidebarItem(sidebar, state.tab);
+  if (lit && outside(lit, sidebar)) {
+    lit.scrollIntoView({ block: 'nearest' });
   }
 }
 
@@ -91,23 +97,6 @@ function restoreBox(held: Held): void {
     if (box.start !== null && box.end !== null) {
       again.setSelectionRange(box.start, box.end);
     }
-  }
-}
-
-/** The tab rule, at the start of every drawing. */
-function applyTabRule(which: Screen): void {
-  const decision = decideTab(state, {
-    screen: which,
-    embed: has('embed'),
-    roles: myRoles(),
-    extras: myExtras(),
-  });
-  if (decision.open !== undefined) {
-    state.tab = decision.open;
-  }
-  state.needed = decision.needed;
-  if (decision.sync) {
-    syncAfterDrawing();
   }
 }
 
@@ -168,7 +157,6 @@ function about(): ComponentChild {
 
 function shell(): { tree: ComponentChild; inMain: boolean } {
   const which = current();
-  applyTabRule(which);
   const { content, inMain } = paneContent(which);
   const tree = h(
     'div',
@@ -188,22 +176,18 @@ function brokenShell(failure: unknown): ComponentChild {
   );
 }
 
-/** The pane's rectangle changes when it comes to fill the window alone or stops to. */
-function followPane(): void {
-  const alone = aloneNow();
-  if (alone !== state.alone) {
-    state.alone = alone;
-    placePane();
-  }
-  afterDrawing();
+/** Shows a failure of drawing in place of the window, and writes it to the developer log. */
+export function renderFailure(root: HTMLElement, failure: unknown): void {
+  logFailure(failure);
+  paint(brokenShell(failure), root);
 }
 
-/** Draws the whole window into #app. A record of an unexpected shape never throws out of here. */
-export function render(): void {
-  const root = document.getElementById('app');
-  if (!root) {
-    return;
-  }
+/**
+ * Paints the whole window from the state record into `root`, reading the record and never
+ * changing it. A record of an unexpected shape never throws out of here: the failure is drawn
+ * instead, and the result is false.
+ */
+export function render(root: HTMLElement): boolean {
   const held = remember(root);
   try {
     const { tree, inMain } = shell();
@@ -212,9 +196,9 @@ export function render(): void {
     if (inMain) {
       restoreBox(held);
     }
-    followPane();
+    return true;
   } catch (failure) {
-    logFailure(failure);
-    paint(brokenShell(failure), root);
+    renderFailure(root, failure);
+    return false;
   }
 }

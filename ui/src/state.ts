@@ -126,14 +126,40 @@ export function has(word: string): boolean {
   return state.info?.features?.includes(word) ?? false;
 }
 
+/** A change to the state record: the fields it sets, or a function that changes the record. */
+export type Change = Partial<State> | ((s: State) => void);
+
+// The one place that writes the record: every change of the page comes through here.
+function write(change: Change): void {
+  if (typeof change === 'function') {
+    change(state);
+  } else {
+    Object.assign(state, change);
+  }
+}
+
 let drawer: () => void = () => {};
 
-/** Draws the whole window again from the state record. */
-export function draw(): void {
+/**
+ * The page's way to change its state: applies `change`, then draws the whole window once from the
+ * record. Without a change it draws what earlier steps staged.
+ */
+export function update(change: Change = {}): void {
+  write(change);
   drawer();
 }
 
-/** Names the function that draws: `render` in the page, a spy in tests. */
+/**
+ * Applies `change` without drawing, for a step whose drawing comes after it: a refresh keeps each
+ * answer as it comes and draws once all have come, an act's action is drawn when the act ends,
+ * the pane sync keeps what it did and draws only when the window must change, and each drawing
+ * decides the tab and the pane's layout before it paints.
+ */
+export function stage(change: Change): void {
+  write(change);
+}
+
+/** Names what one drawing is: the window's drawing in the page, a spy in tests. */
 export function setDraw(fn: () => void): void {
   drawer = fn;
 }

@@ -3,12 +3,12 @@ import { h, type ComponentChild } from 'preact';
 import { actButton } from '../act';
 import { invoke } from '../bridge';
 import { t } from '../derived';
-import { state } from '../state';
+import { stage } from '../state';
 
 async function restart(): Promise<void> {
   await invoke('restart_agent');
-  // The agent's "ready" event brings the refresh.
-  state.agentDown = false;
+  // The agent's "ready" event brings the refresh; the act draws when it ends.
+  stage({ agentDown: false });
 }
 
 export function downScreen(): ComponentChild {

@@ -4,7 +4,7 @@ import { h, type ComponentChild } from 'preact';
 import { button } from '../act';
 import { syncAfterDrawing } from '../console-show';
 import { t } from '../derived';
-import { draw, state } from '../state';
+import { state, update } from '../state';
 import { errorBlock } from './error-block';
 
 const CARD_BARS = ['40%', '70%'];
@@ -36,11 +36,8 @@ export function skeleton(): ComponentChild {
 }
 
 function tryAgain(): void {
-  state.paneError = '';
-  state.error = '';
-  state.paneTab = undefined;
   syncAfterDrawing();
-  draw();
+  update({ paneError: '', error: '', paneTab: undefined });
 }
 
 /** The pane could not open, or the sign-in's enrol failed: the sign-in stays the way in. */
