@@ -18,23 +18,6 @@ constexpr std::string_view kStyle =
     "fieldset{margin:1em 0}.result{background:#e8f6e8;padding:.6em}"
     ".problem{background:#fbe9e9;padding:.6em}code{font-size:1.1em}";
 
-std::string_view group_heading(Group group, Lang lang) {
-    switch (group) {
-    case Group::Company:
-        return lang == Lang::Fr ? "Entreprise" : "Company";
-    case Group::Platform:
-        return "Harlune HQ";
-    case Group::Account:
-        return lang == Lang::Fr ? "Compte" : "Account";
-    case Group::Main:
-    case Group::Bottom:
-    case Group::Operator:
-    case Group::Audit:
-        break;
-    }
-    return {};
-}
-
 // Where a place leads this person: its own page when they may open it, else the first of its
 // pages they may open (a member's Work is their tasks); none hides the place.
 const Place* landing(const Frame& frame, const Place& head) {
@@ -62,7 +45,7 @@ std::string navigation(const Frame& frame) {
             if (open_list) {
                 nav += "</ul>";
             }
-            const std::string_view heading = group_heading(head.group, frame.lang);
+            const std::string heading = group_heading(head.group, frame.lang);
             if (!heading.empty()) {
                 nav += "<h2>" + escape(heading) + "</h2>";
             }

@@ -2,6 +2,7 @@
 #include "console.h"
 #include "http_front.h"
 #include "options.h"
+#include "places.h"
 #include "state_file.h"
 
 #include <QCoreApplication>
@@ -10,6 +11,7 @@
 #include <QSocketNotifier>
 
 #include <csignal>
+#include <exception>
 #include <iostream>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -55,6 +57,15 @@ int main(int argc, char* argv[]) {
     const Options& options = std::get<Options>(parsed);
     if (!quit_on_signals(app)) {
         std::cerr << "harlune-console: cannot watch for signals\n";
+        return 1;
+    }
+
+    // The navigation data is read here, once, so that a broken data file stops the console at
+    // start rather than at its first page.
+    try {
+        places();
+    } catch (const std::exception& failure) {
+        std::cerr << "harlune-console: " << failure.what() << '\n';
         return 1;
     }
 

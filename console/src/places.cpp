@@ -1,85 +1,182 @@
 #include "places.h"
 
+#include <QFile>
+
+#include <nlohmann/json.hpp>
+
 #include <algorithm>
 #include <array>
+#include <map>
+#include <set>
+#include <stdexcept>
 
 namespace harlune::console {
 
 namespace {
 
-using namespace std::string_view_literals;
+using json = nlohmann::json;
 
-constexpr std::array kMemberPages{""sv,
-                                  "/account"sv,
-                                  "/account/security"sv,
-                                  "/activity"sv,
-                                  "/brain"sv,
-                                  "/brain/mine"sv,
-                                  "/calendar"sv,
-                                  "/chat"sv,
-                                  "/computers/mine"sv,
-                                  "/connect-ai"sv,
-                                  "/connect-apps"sv,
-                                  "/hr"sv,
-                                  "/hr/check-ins"sv,
-                                  "/hr/handbook"sv,
-                                  "/inbox"sv,
-                                  "/meetings"sv,
-                                  "/memory"sv,
-                                  "/my-data"sv,
-                                  "/roles"sv,
-                                  "/routines"sv,
-                                  "/scorecard"sv,
-                                  "/settings/ai-work"sv,
-                                  "/settings/phone"sv,
-                                  "/setup"sv,
-                                  "/support"sv,
-                                  "/tasks"sv,
-                                  "/tasks/projects"sv,
-                                  "/team"sv,
-                                  "/work-products"sv};
+// Where qt_add_resources (console/CMakeLists.txt) packs the window's navigation data.
+constexpr auto kNavigationResource = ":/harlune-console/console-nav.json";
 
-constexpr std::array kViewerPages{""sv,
-                                  "/account"sv,
-                                  "/account/security"sv,
-                                  "/activity"sv,
-                                  "/admin/audit"sv,
-                                  "/admin/limits"sv,
-                                  "/admin/privacy"sv,
-                                  "/approvals"sv,
-                                  "/brain"sv,
-                                  "/brain/mine"sv,
-                                  "/calendar"sv,
-                                  "/connect-ai"sv,
-                                  "/connect-apps"sv,
-                                  "/hr"sv,
-                                  "/hr/check-ins"sv,
-                                  "/hr/handbook"sv,
-                                  "/inbox"sv,
-                                  "/meetings"sv,
-                                  "/memory"sv,
-                                  "/my-data"sv,
-                                  "/org"sv,
-                                  "/process"sv,
-                                  "/reports"sv,
-                                  "/routines"sv,
-                                  "/scorecard"sv,
-                                  "/settings/activity"sv,
-                                  "/settings/ai-work"sv,
-                                  "/settings/phone"sv,
-                                  "/setup"sv,
-                                  "/support"sv,
-                                  "/tasks"sv,
-                                  "/tasks/projects"sv,
-                                  "/work"sv,
-                                  "/work-products"sv,
-                                  "/work/queue"sv};
+// The console's own pages that its navigation does not list; the window opens them from its own
+// buttons. The account's settings and the person's answer to the notice sit under the account
+// (open to everyone); the onboarding form is the audit period's.
+struct OwnPage {
+    std::string_view path;
+    std::string_view en;
+};
+constexpr std::array kOwnAccountPages{OwnPage{"/settings", "Account settings"},
+                                      OwnPage{"/privacy", "Privacy"}};
+constexpr OwnPage kOnboarding{"/onboarding", "Onboarding"};
+// The account's pages are not a group of the navigation; the console heads them itself.
+constexpr std::string_view kAccountHeading = "Account";
 
-constexpr std::array kApproverAdminPages{"/admin/audit"sv, "/admin/legal"sv, "/admin/limits"sv,
-                                         "/admin/privacy"sv, "/admin/rules"sv};
+struct Heading {
+    std::string en;
+    std::string fr;
+};
 
-template <std::size_t N>
-bool holds(const std::array<std::string_view, N>& list, std::string_view path) {
+struct Navigation {
+    std::vector<Place> places;
+    std::map<Group, Heading> headings;
+    std::vector<std::string> member_pages;
+    std::vector<std::string> viewer_pages;
+    std::vector<std::string> approver_admin_pages;
+};
+
+Group group_of(const std::string& id) {
+    if (id == "main") {
+        return Group::Main;
+    }
+    if (id == "company") {
+        return Group::Company;
+    }
+    if (id == "bottom") {
+        return Group::Bottom;
+    }
+    throw std::runtime_error("unknown group \"" + id + "\"");
+}
+
+// The navigation's places in the order the console's sidebar lists them. A place's views and
+// pages follow it, each path once: a view that is the place itself, or a page that is another
+// place ("My setup" under Home is Settings), is that place's and is not listed again.
+class Reader {
+public:
+    explicit Reader(const json& data) : data_(data), french_(data.at("fr")) {
+        for (const json& group : data.at("groups")) {
+            for (const json& place : group.at("places")) {
+                heads_.insert(place.at("path").get<std::string>());
+            }
+        }
+        for (const json& place : data.at("platform").at("places")) {
+            heads_.insert(place.at("path").get<std::string>());
+        }
+        heads_.insert(data.at("hq").at("path").get<std::string>());
+        for (const json& place : data.at("account")) {
+            heads_.insert(place.at("path").get<std::string>());
+        }
+    }
+
+    Navigation read() {
+        for (const json& group : data_.at("groups")) {
+            const Group id = group_of(group.at("id").get<std::string>());
+            if (group.contains("label")) {
+                head_group(id, group.at("label").get<std::string>());
+            }
+            for (const json& place : group.at("places")) {
+                add_place(place, id);
+            }
+        }
+        const json& platform = data_.at("platform");
+        head_group(Group::Platform, platform.at("label").get<std::string>());
+        for (const json& place : platform.at("places")) {
+            add_place(place, Group::Platform);
+        }
+        add_place(data_.at("hq"), Group::Operator);
+        head_group(Group::Account, std::string(kAccountHeading));
+        const auto account_path = data_.at("accountPath").get<std::string>();
+        for (const json& place : data_.at("account")) {
+            add_place(place, Group::Account);
+            if (place.at("path").get<std::string>() == account_path) {
+                for (const OwnPage& own : kOwnAccountPages) {
+                    add_own(own, Group::Account, false);
+                }
+            }
+        }
+        add_own(kOnboarding, Group::Audit, true);
+        nav_.member_pages = data_.at("memberPages").get<std::vector<std::string>>();
+        nav_.viewer_pages = data_.at("viewerPages").get<std::vector<std::string>>();
+        nav_.approver_admin_pages = data_.at("approverAdminPages").get<std::vector<std::string>>();
+        return std::move(nav_);
+    }
+
+private:
+    // The console's own French for a label; a label without it stays English.
+    std::string french(const std::string& en) const {
+        const auto found = french_.find(en);
+        return found == french_.end() ? en : found->get<std::string>();
+    }
+
+    void head_group(Group group, const std::string& en) { nav_.headings[group] = {en, french(en)}; }
+
+    void add(const json& entry, Group group, bool heads) {
+        auto path = entry.at("path").get<std::string>();
+        if (!heads && (heads_.contains(path) || listed_.contains(path))) {
+            return;
+        }
+        const auto en = entry.at("label").get<std::string>();
+        listed_.insert(path);
+        nav_.places.push_back({std::move(path), en, french(en), group, heads});
+    }
+
+    void add_place(const json& place, Group group) {
+        add(place, group, true);
+        for (const char* kind : {"views", "pages"}) {
+            if (place.contains(kind)) {
+                for (const json& entry : place.at(kind)) {
+                    add(entry, group, false);
+                }
+            }
+        }
+    }
+
+    // The console's own pages take their French from the console's own texts.
+    void add_own(const OwnPage& own, Group group, bool heads) {
+        listed_.insert(std::string(own.path));
+        nav_.places.push_back(
+            {std::string(own.path), std::string(own.en), tr(Lang::Fr, own.en), group, heads});
+    }
+
+    const json& data_;
+    const json& french_;
+    std::set<std::string, std::less<>> heads_;
+    std::set<std::string, std::less<>> listed_;
+    Navigation nav_;
+};
+
+Navigation read_navigation() {
+    QFile file(QString::fromLatin1(kNavigationResource));
+    if (!file.open(QIODevice::ReadOnly)) {
+        throw std::runtime_error("the navigation data (ui/src/console-nav.json) is not packed "
+                                 "into the program");
+    }
+    const QByteArray bytes = file.readAll();
+    try {
+        const json data = json::parse(bytes.constData(), bytes.constData() + bytes.size());
+        return Reader(data).read();
+    } catch (const std::exception& failure) {
+        throw std::runtime_error("the navigation data (ui/src/console-nav.json) does not read: " +
+                                 std::string(failure.what()));
+    }
+}
+
+const Navigation& navigation() {
+    static const Navigation nav = read_navigation();
+    return nav;
+}
+
+bool holds(const std::vector<std::string>& list, std::string_view path) {
     return std::find(list.begin(), list.end(), path) != list.end();
 }
 
@@ -91,108 +188,19 @@ bool role_opens(const Person& person, std::string_view path) {
     if (is_admin(person)) {
         return true;
     }
+    const Navigation& nav = navigation();
     if (has_role(person, "approver") &&
-        (!is_admin_page(path) || holds(kApproverAdminPages, path))) {
+        (!is_admin_page(path) || holds(nav.approver_admin_pages, path))) {
         return true;
     }
-    return (has_role(person, "member") && holds(kMemberPages, path)) ||
-           (has_role(person, "viewer") && holds(kViewerPages, path));
+    return (has_role(person, "member") && holds(nav.member_pages, path)) ||
+           (has_role(person, "viewer") && holds(nav.viewer_pages, path));
 }
 
 } // namespace
 
 const std::vector<Place>& places() {
-    static const std::vector<Place> list{
-        {"", "Home", "Accueil", Group::Main, true},
-        {"/overview", "Overview", "Vue d’ensemble", Group::Main, false},
-        {"/chat", "Chats", "Conversations", Group::Main, false},
-        {"/inbox", "Needs you", "Vous attend", Group::Main, false},
-        {"/approvals", "Approvals", "Approbations", Group::Main, false},
-        {"/sign-in-requests", "Sign-in requests", "Demandes de connexion", Group::Main, false},
-        {"/sign-in-codes", "Sign-in codes", "Codes de connexion", Group::Main, false},
-        {"/work", "Work", "Travail", Group::Main, true},
-        {"/tasks", "Tasks", "Tâches", Group::Main, false},
-        {"/tasks/projects", "Projects", "Projets", Group::Main, false},
-        {"/work-products", "Documents", "Documents", Group::Main, false},
-        {"/calendar", "Calendar", "Calendrier", Group::Main, true},
-        {"/meetings", "Meetings", "Rencontres", Group::Main, false},
-        {"/meetings/new", "Plan a meeting", "Planifier une rencontre", Group::Main, false},
-        {"/team", "Team", "Équipe", Group::Main, true},
-        {"/reports", "Performance", "Performance", Group::Main, false},
-        {"/org", "Org chart", "Organigramme", Group::Main, false},
-        {"/templates", "Hire", "Embaucher", Group::Main, false},
-        {"/routines", "Scheduled work", "Travail planifié", Group::Main, false},
-        {"/skills", "Skills", "Compétences", Group::Main, false},
-        {"/evals", "Quality", "Qualité", Group::Main, false},
-        {"/roles", "Learning a job", "Apprend un métier", Group::Main, false},
-        {"/threads", "Team threads", "Fils d’équipe", Group::Main, false},
-        {"/workstation", "Live screens", "Écrans en direct", Group::Main, false},
-        {"/datasets", "Describe the job", "Décrire le poste", Group::Main, false},
-        {"/apps-built", "Apps the AI team built", "Applications construites par l'équipe IA",
-         Group::Main, false},
-        {"/scorecard", "Weekly numbers", "Chiffres de la semaine", Group::Main, false},
-        {"/brain", "Brain", "Mémoire", Group::Main, true},
-        {"/brain/mine", "My brain", "Ma mémoire", Group::Main, false},
-        {"/my-data", "My recorded data", "Mes données enregistrées", Group::Main, false},
-        {"/hr/handbook", "Handbook", "Guide de l’employé", Group::Main, false},
-        {"/memory", "Notes", "Notes", Group::Main, false},
-        {"/work-index", "Work index", "Index du travail", Group::Main, false},
-        {"/setup", "Settings", "Paramètres", Group::Company, true},
-        {"/connect-apps", "Apps", "Applications", Group::Company, false},
-        {"/connect-apps/passwords", "Passwords", "Mots de passe", Group::Company, false},
-        {"/mailboxes", "Mailboxes", "Boîtes courriel", Group::Company, false},
-        {"/connect-ai", "AI assistants", "Assistants d’IA", Group::Company, false},
-        {"/tools", "Custom tools", "Outils personnalisés", Group::Company, false},
-        {"/support", "Help and support", "Aide et soutien", Group::Company, false},
-        {"/admin/people", "People", "Ressources humaines", Group::Company, true},
-        {"/hr", "Time off", "Congés", Group::Company, false},
-        {"/hr/check-ins", "Check-ins", "Suivis", Group::Company, false},
-        {"/hr/onboarding", "Onboarding", "Arrivées et départs", Group::Company, false},
-        {"/computers", "Computers", "Ordinateurs", Group::Company, false},
-        {"/hr/people", "HR rules", "Règles RH", Group::Company, false},
-        {"/admin", "Admin", "Admin", Group::Bottom, true},
-        {"/admin/rules", "Rules", "Règles", Group::Bottom, false},
-        {"/admin/limits", "Limits and alerts", "Limites et alertes", Group::Bottom, false},
-        {"/models", "AI models", "Modèles d’IA", Group::Bottom, false},
-        {"/admin/billing", "Billing", "Facturation", Group::Bottom, false},
-        {"/admin/security", "Security", "Sécurité", Group::Bottom, false},
-        {"/admin/privacy", "Privacy and consent", "Confidentialité et consentement", Group::Bottom,
-         false},
-        {"/admin/legal", "Legal and your data", "Légal et vos données", Group::Bottom, false},
-        {"/settings/activity", "Activity log", "Journal d’activité", Group::Bottom, false},
-        {"/settings/ai-work", "Where AI work runs", "Où s’exécute le travail de l’IA",
-         Group::Bottom, false},
-        {"/work/queue", "Work queue", "File de travail", Group::Bottom, false},
-        {"/admin/review", "Company review", "Revue de l’entreprise", Group::Bottom, false},
-        {"/audit", "Audit", "Audit", Group::Bottom, false},
-        {"/audit-report", "Audit report", "Rapport d’audit", Group::Bottom, false},
-        {"/discover", "Findings", "Constats", Group::Bottom, false},
-        {"/process", "Process mining", "Exploration des processus", Group::Bottom, false},
-        {"/restructure", "Restructure", "Restructurer", Group::Bottom, false},
-        {"/admin/review/reads", "What an AI employee reads", "Ce que lit un employé IA",
-         Group::Bottom, false},
-        {"/platform", "Platform", "Plateforme", Group::Platform, true},
-        {"/platform/orgs", "Organizations", "Organisations", Group::Platform, true},
-        {"/platform/meetings", "Results meetings", "Rencontres de résultats", Group::Platform,
-         true},
-        {"/admin/incidents", "Incident register", "Registre des incidents", Group::Platform, true},
-        {"/system", "System", "Système", Group::Platform, true},
-        {"/traces", "Run traces", "Traces d’exécution", Group::Platform, true},
-        {"/admin/support", "Support requests", "Demandes au service à la clientèle",
-         Group::Platform, true},
-        {"/admin/requests", "Requests and forms", "Demandes et formulaires", Group::Platform, true},
-        {"/hq", "Connections needed", "Connexions requises", Group::Operator, true},
-        {"/account", "Account", "Compte", Group::Account, true},
-        {"/account/security", "Sign-in and security", "Sign-in and security", Group::Account,
-         false},
-        {"/settings/phone", "Calls", "Calls", Group::Account, false},
-        {"/computers/mine", "My computer", "Mon ordinateur", Group::Account, false},
-        {"/settings", "Account settings", "Paramètres du compte", Group::Account, false},
-        {"/privacy", "Privacy", "Confidentialité", Group::Account, false},
-        {"/activity", "My activity", "Mon activité", Group::Account, true},
-        {"/onboarding", "Onboarding", "Démarrage", Group::Audit, true},
-    };
-    return list;
+    return navigation().places;
 }
 
 const Place* place(std::string_view path) {
@@ -203,7 +211,7 @@ const Place* place(std::string_view path) {
 }
 
 std::string label(const Place& entry, Lang lang) {
-    return std::string(lang == Lang::Fr ? entry.fr : entry.en);
+    return lang == Lang::Fr ? entry.fr : entry.en;
 }
 
 std::vector<const Place*> pages_of(const Place& head) {
@@ -218,6 +226,15 @@ std::vector<const Place*> pages_of(const Place& head) {
         pages.push_back(&*at);
     }
     return pages;
+}
+
+std::string group_heading(Group group, Lang lang) {
+    const auto& headings = navigation().headings;
+    const auto found = headings.find(group);
+    if (found == headings.end()) {
+        return {};
+    }
+    return lang == Lang::Fr ? found->second.fr : found->second.en;
 }
 
 Access access(const Person& person, const Organization& org, std::string_view path) {

@@ -11,20 +11,26 @@ namespace harlune::console {
 
 enum class Group { Main, Company, Bottom, Platform, Operator, Account, Audit };
 
-// A page of the console's navigation. A place heads the pages that follow it in the list.
+// A page of the console. A place heads the pages that follow it in the list.
 struct Place {
-    std::string_view path;
-    std::string_view en;
-    std::string_view fr;
+    std::string path;
+    std::string en;
+    std::string fr;
     Group group;
     bool heads;
 };
 
+// Every page of the console, each path once: its navigation, read from the data file that the
+// window's sidebar is drawn from (ui/src/console-nav.json, packed into the program), then its own
+// pages that the navigation does not list. The first call reads the data; a file that is missing
+// or of the wrong shape throws std::runtime_error naming what is wrong.
 const std::vector<Place>& places();
 const Place* place(std::string_view path);
 std::string label(const Place& place, Lang lang);
 // The pages a place heads (not itself).
 std::vector<const Place*> pages_of(const Place& place);
+// The heading of a group in the console's sidebar; empty for a group without one.
+std::string group_heading(Group group, Lang lang);
 
 enum class Access { Open, NotFound, RoleClosed, AuditClosed };
 

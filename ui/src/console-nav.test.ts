@@ -1,5 +1,5 @@
 import { describe, expect, it } from 'vitest';
-import hostScript from '../../src/console/console_script.cpp?raw';
+import hostScript from '../../src/faces/console/console_script.cpp?raw';
 import {
   ACCOUNT_PAGES,
   CONSOLE_FR,
@@ -39,7 +39,7 @@ const leads = (items: NavItem[]) => items.map((item) => `${item.tab}→${item.pa
 const itemOf = (items: NavItem[], tab: string) => items.find((item) => item.tab === tab);
 const paths = (places: Place[] | undefined) => (places ?? []).map((p) => p.path);
 
-describe('the generated data', () => {
+describe('the navigation data', () => {
   it('gives every shortcut a place of the sidebar, in the sidebar order', () => {
     const navPaths = NAV.map((item) => item.path);
     const positions = SHORTCUTS.map((path) => navPaths.indexOf(path));
@@ -264,7 +264,7 @@ describe('navFor', () => {
     expect(itemOf(items, 'team')).toEqual(itemOf(NAV as NavItem[], 'team'));
   });
 
-  it('keeps every item under the tab of its generated place', () => {
+  it('keeps every item under the tab of its whole place', () => {
     const work = itemOf(navFor(['member'], NONE), 'work');
     expect(work?.under).toEqual(['/work', '/tasks', '/tasks/projects', '/work-products']);
     expect(work?.more.map((p) => p.path)).toEqual(['/tasks/projects', '/work-products']);

@@ -1,5 +1,5 @@
 // The console's places cut to the person's roles: sidebar items, tabs, palette links and the
-// audit period's few places. The data itself is generated into console-nav-data.ts.
+// audit period's few places. The data itself is console-nav.json, typed in console-nav-data.ts.
 
 import {
   ACCOUNT_PAGES,
@@ -136,23 +136,24 @@ export function trim(place: Place, roles: Roles): Place | undefined {
   return cut;
 }
 
-/** The tab of a generated place: its path without the leading slash, "home" for the home. */
+/** The tab of a place, uncut: its path without the leading slash, "home" for the home. */
 function tabOf(path: string): string {
   return path === '' ? 'home' : path.slice(1);
 }
 
-function toItem(cut: Place, group: string, generated: Place): NavItem {
+/** The item of a place as cut for the person; its tab and what belongs to it come from the whole. */
+function toItem(cut: Place, group: string, whole: Place): NavItem {
   return {
-    tab: tabOf(generated.path),
+    tab: tabOf(whole.path),
     label: cut.label,
     icon: cut.icon,
     group,
     path: cut.path,
     under: unique([
-      generated.path,
+      whole.path,
       cut.path,
-      ...placesOf(generated).map((p) => p.path),
-      ...(generated.also ?? []),
+      ...placesOf(whole).map((p) => p.path),
+      ...(whole.also ?? []),
     ]),
     more: placesOf(cut).filter((p) => p.path !== cut.path),
   };

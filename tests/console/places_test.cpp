@@ -1,0 +1,128 @@
+// The console and the window's sidebar read one navigation data file: every place the window can
+// open is a console page, and each role opens what its list gives it.
+#include "console_server.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <fstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+using json = nlohmann::json;
+
+const std::string kData = HARLUNE_CONSOLE_NAV_DATA;
+
+json navigation() {
+    std::ifstream file(kData);
+    if (!file) {
+        ADD_FAILURE() << "cannot read " << kData;
+        return json::object();
+    }
+    return json::parse(file);
+}
+
+void collect(const json& place, std::vector<std::string>& paths) {
+    paths.push_back(place.at("path").get<std::string>());
+    for (const char* kind : {"views", "pages"}) {
+        if (place.contains(kind)) {
+            for (const json& entry : place.at(kind)) {
+                collect(entry, paths);
+            }
+        }
+    }
+}
+
+// Every path of the data: the groups, the operator's, a member's own computer, the account's.
+std::vector<std::string> every_path(const json& data) {
+    std::vector<std::string> paths;
+    for (const json& group : data.at("groups")) {
+        for (const json& place : group.at("places")) {
+            collect(place, paths);
+        }
+    }
+    for (const json& place : data.at("platform").at("places")) {
+        collect(place, paths);
+    }
+    collect(data.at("hq"), paths);
+    collect(data.at("myComputer"), paths);
+    for (const json& place : data.at("account")) {
+        collect(place, paths);
+    }
+    return paths;
+}
+
+bool holds(const std::vector<std::string>& paths, const std::string& path) {
+    return std::find(paths.begin(), paths.end(), path) != paths.end();
+}
+
+TEST(Navigation, EveryPlaceOfTheDataIsAConsolePage) {
+    const std::vector<std::string> paths = every_path(navigation());
+    ASSERT_GT(paths.size(), 50U);
+    ConsoleServer server;
+    Browser staff(server);
+    // An owner in the operator's own organization, and platform staff: every place opens.
+    staff.sign_in("staff@harlune.test");
+    for (const std::string& path : paths) {
+        EXPECT_EQ(staff.get("/console" + path).status, 200)
+            << "\"" << path << "\" is a place in " << kData << " that the console does not serve";
+    }
+}
+
+struct RoleCase {
+    const char* name;
+    std::string email;
+    std::string list;
+};
+
+class RoleLists : public testing::TestWithParam<RoleCase> {};
+
+// The lists also name pages that no place of the data leads to ("/admin/audit"): the window never
+// offers those, so only the places count here.
+TEST_P(RoleLists, EveryPlaceOfTheRolesListOpens) {
+    const json data = navigation();
+    const std::vector<std::string> places = every_path(data);
+    ConsoleServer server;
+    Browser browser(server);
+    browser.sign_in(GetParam().email);
+    for (const json& entry : data.at(GetParam().list)) {
+        const auto path = entry.get<std::string>();
+        if (holds(places, path)) {
+            EXPECT_EQ(browser.get("/console" + path).status, 200)
+                << "\"" << path << "\" of " << GetParam().list << " in " << kData;
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Roles, RoleLists,
+                         testing::Values(RoleCase{"member", "member@maple.test", "memberPages"},
+                                         RoleCase{"viewer", "viewer@maple.test", "viewerPages"},
+                                         RoleCase{"approver", "approver@maple.test",
+                                                  "approverAdminPages"}),
+                         case_name<RoleCase>);
+
+class OwnPages : public testing::TestWithParam<std::string> {};
+
+// The pages the window opens from its own buttons rather than from the navigation.
+TEST_P(OwnPages, OpenForEveryRole) {
+    ConsoleServer server;
+    Browser browser(server);
+    browser.sign_in(GetParam());
+    for (const std::string path : {"/account", "/settings", "/privacy?tab=sharing"}) {
+        EXPECT_EQ(browser.get("/console" + path).status, 200) << path;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Accounts, OwnPages,
+                         testing::Values("owner@maple.test", "admin@maple.test",
+                                         "approver@maple.test", "member@maple.test",
+                                         "viewer@maple.test", "member@birch.test"),
+                         [](const testing::TestParamInfo<std::string>& given) {
+                             std::string name = given.param.substr(0, given.param.find('.'));
+                             std::replace(name.begin(), name.end(), '@', '_');
+                             return name;
+                         });
+
+} // namespace
