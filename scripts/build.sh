@@ -1,7 +1,13 @@
 #!/usr/bin/env bash
-# Configures and builds one preset ("dev" by default; "ci" treats warnings as errors).
+# Configures and builds one preset ("dev" by default; "ci" treats warnings as errors). Further
+# arguments name the targets to build; without them, everything the preset holds is built.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 preset="${1:-dev}"
+shift || true
 cmake --preset "$preset" >/dev/null
-cmake --build --preset "$preset"
+if (($# > 0)); then
+    cmake --build --preset "$preset" --target "$@"
+else
+    cmake --build --preset "$preset"
+fi

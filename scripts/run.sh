@@ -5,7 +5,8 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/setup.sh
-scripts/build.sh dev
+# Only what runs: the program, its agent and the reference console, not the tests.
+scripts/build.sh dev harlune harlune-agent harlune_console
 
 if [[ -z "${DISPLAY:-}" && -z "${WAYLAND_DISPLAY:-}" ]]; then
     echo "No display: run this from a desktop session (or under xvfb-run)." >&2

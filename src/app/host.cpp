@@ -1,9 +1,7 @@
 #include "app/host.h"
 
-#include "app/host_events.h"
-#include "app/identity.h"
 #include "app/launch_args.h"
-#include "app/log_categories.h"
+#include "app/log_category.h"
 #include "app/main_window.h"
 #include "app/open_at_login_policy.h"
 #include "app/saved_choices.h"
@@ -14,18 +12,20 @@
 #include "commands/dispatcher.h"
 #include "commands/host_commands.h"
 #include "console/console_pane.h"
-#include "dashboard/dashboard_window.h"
+#include "console/dashboard_window.h"
+#include "core/host_events.h"
+#include "core/identity.h"
 #include "platform/open_at_login.h"
 #include "settings/settings_file.h"
 #include "tray/tray.h"
 
 #include <QApplication>
-#include <QJsonDocument>
-#include <QJsonObject>
 #include <QThreadPool>
 #include <QWebEnginePage>
 #include <QWebEngineProfile>
 #include <QWebEngineView>
+
+#include <nlohmann/json.hpp>
 
 namespace harlune {
 
@@ -35,8 +35,9 @@ namespace {
 constexpr int kBlockingThreads = 32;
 
 QString path_payload(const QString& path) {
-    return QString::fromUtf8(
-        QJsonDocument(QJsonObject{{QStringLiteral("path"), path}}).toJson(QJsonDocument::Compact));
+    const nlohmann::json payload = {{"path", path.toStdString()}};
+    return QString::fromStdString(
+        payload.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace));
 }
 
 } // namespace

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "app/agent_events.h"
-#include "app/app_state.h"
+#include "core/app_state.h"
 #include "sidecar/agent_link.h"
+#include "tray/agent_event_handler.h"
 
 #include <QObject>
 #include <QString>

@@ -1,7 +1,7 @@
 #include "app/main_window.h"
 
-#include "app/identity.h"
 #include "app/page_scheme.h"
+#include "core/identity.h"
 
 #include <QCloseEvent>
 #include <QGuiApplication>

@@ -1,6 +1,6 @@
 #include "app/open_at_login_policy.h"
 
-#include "app/log_categories.h"
+#include "app/log_category.h"
 #include "settings/settings_file.h"
 
 #include <optional>

@@ -1,12 +1,12 @@
 #include "app/run.h"
 
-#include "app/app_state.h"
 #include "app/host.h"
-#include "app/identity.h"
-#include "app/log_categories.h"
-#include "app/logging.h"
+#include "app/log_category.h"
 #include "app/page_scheme.h"
 #include "app/single_instance.h"
+#include "core/app_state.h"
+#include "core/identity.h"
+#include "logging/logging.h"
 #include "platform/termination.h"
 
 #include <QApplication>

@@ -1,12 +1,10 @@
 #include "app/single_instance.h"
 
-#include "app/log_categories.h"
+#include "app/log_category.h"
+#include "json/strict_json.h"
 #include "platform/instance_names.h"
 
 #include <QDeadlineTimer>
-#include <QJsonArray>
-#include <QJsonDocument>
-#include <QJsonObject>
 #include <QLocalSocket>
 #include <QThread>
 
@@ -76,9 +74,12 @@ SingleInstance::HandOver SingleInstance::hand_over(const QStringList& arguments,
     if (!socket.waitForConnected(kConnectMs)) {
         return HandOver::NoInstance;
     }
-    const QJsonObject launch{{QStringLiteral("args"), QJsonArray::fromStringList(arguments)},
-                             {QStringLiteral("cwd"), working_dir}};
-    socket.write(QJsonDocument(launch).toJson(QJsonDocument::Compact) + '\n');
+    nlohmann::json launch = {{"args", nlohmann::json::array()}, {"cwd", working_dir.toStdString()}};
+    for (const QString& argument : arguments) {
+        launch["args"].push_back(argument.toStdString());
+    }
+    socket.write(QByteArray::fromStdString(
+        launch.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) + '\n'));
     if (!socket.waitForBytesWritten(kAnswerMs)) {
         return HandOver::NoAnswer;
     }
@@ -109,14 +110,31 @@ void SingleInstance::read_launch(QLocalSocket* socket) {
         }
         return;
     }
-    const QJsonObject launch = QJsonDocument::fromJson(socket->readLine(kMaxMessage)).object();
+    const QByteArray line = socket->readLine(kMaxMessage);
     socket->write(kAnswer);
     socket->disconnectFromServer();
-    QStringList arguments;
-    for (const QJsonValue& argument : launch.value(QStringLiteral("args")).toArray()) {
-        arguments << argument.toString();
+    const LaunchMessage launch = read_launch_message(line);
+    emit secondLaunch(launch.arguments, launch.working_dir);
+}
+
+LaunchMessage read_launch_message(const QByteArray& line) {
+    LaunchMessage launch;
+    const auto message = parse_strict_json(
+        std::string_view(line.constData(), static_cast<std::size_t>(line.size())));
+    if (!message || !message->is_object()) {
+        return launch;
     }
-    emit secondLaunch(arguments, launch.value(QStringLiteral("cwd")).toString());
+    if (const auto args = message->find("args"); args != message->end() && args->is_array()) {
+        for (const nlohmann::json& argument : *args) {
+            if (argument.is_string()) {
+                launch.arguments << QString::fromStdString(argument.get<std::string>());
+            }
+        }
+    }
+    if (const auto cwd = message->find("cwd"); cwd != message->end() && cwd->is_string()) {
+        launch.working_dir = QString::fromStdString(cwd->get<std::string>());
+    }
+    return launch;
 }
 
 } // namespace harlune

@@ -9,6 +9,16 @@
 
 namespace harlune {
 
+// What a later launch hands over: its arguments and its working folder.
+struct LaunchMessage {
+    QStringList arguments;
+    QString working_dir;
+};
+
+// Reads a later launch's message line; what is not readable is left empty, never refused, so
+// that a launch always brings the window forward.
+LaunchMessage read_launch_message(const QByteArray& line);
+
 // Keeps one running instance per user. A later launch hands its arguments and working folder to
 // the running instance and ends; the running instance hears of it through secondLaunch.
 class SingleInstance : public QObject {

@@ -1,7 +1,7 @@
 #include "app/web_profiles.h"
 
-#include "app/identity.h"
 #include "app/page_scheme.h"
+#include "core/identity.h"
 
 #include <QStandardPaths>
 #include <QWebEngineProfile>

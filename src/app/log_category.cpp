@@ -1,0 +1,3 @@
+#include "app/log_category.h"
+
+Q_LOGGING_CATEGORY(lcHost, "harlune_desktop_lib", QtInfoMsg)

@@ -1,0 +1,113 @@
+#include "console/console_pane.h"
+
+#include "console/console_nav.h"
+#include "console/console_page.h"
+#include "console/console_script.h"
+#include "core/host_events.h"
+
+#include <QWebEngineScript>
+#include <QWebEngineScriptCollection>
+#include <QWebEngineView>
+
+namespace harlune {
+
+namespace {
+
+QWebEngineScript console_page_script(const QUrl& base) {
+    QWebEngineScript script;
+    script.setName(QStringLiteral("harlune-console"));
+    script.setSourceCode(console_script(base));
+    script.setInjectionPoint(QWebEngineScript::DocumentCreation);
+    script.setWorldId(QWebEngineScript::MainWorld);
+    script.setRunsOnSubFrames(false);
+    return script;
+}
+
+} // namespace
+
+ConsolePane::ConsolePane(QWidget* main_window, QWebEngineProfile* profile,
+                         Guarded<SharedRecord>& shared, HostEvents& events, QObject* parent)
+    : QObject(parent), main_window_(main_window), profile_(profile), shared_(shared),
+      events_(events) {}
+
+ConsolePane::~ConsolePane() {
+    // The page must go before the profile it was made on.
+    delete view_.data();
+}
+
+std::optional<QString> ConsolePane::create(const QString& base_text, const QUrl& base,
+                                           const QUrl& address, const QRect& rect) {
+    if (main_window_.isNull()) {
+        return QStringLiteral("the window is closed");
+    }
+    auto* view = new QWebEngineView(main_window_.data());
+    view->setObjectName(QStringLiteral("console"));
+    auto* page = new ConsolePage(profile_, base, view);
+    page->send_new_windows_outside();
+    page->scripts().insert(console_page_script(base));
+    view->setPage(page);
+    report_loads(*view, base);
+    view->setGeometry(rect);
+    view_ = view;
+    view->setUrl(address);
+    shared_.with([&base_text](SharedRecord& record) { record.console_base = base_text; });
+    return std::nullopt;
+}
+
+void ConsolePane::report_loads(QWebEngineView& view, const QUrl& base) {
+    HostEvents* events = &events_;
+    QWebEnginePage* page = view.page();
+    connect(page, &QWebEnginePage::loadStarted, this,
+            [events] { emit events->consoleLoading(true); });
+    connect(page, &QWebEnginePage::loadFinished, this, [events, page, base] {
+        emit events->consoleLoading(false);
+        report_console_nav(base, page->url(), *events);
+    });
+    // A move in place changes the title without a load. The page's address is known here at
+    // once, on the UI thread, so nothing has to wait for it.
+    connect(page, &QWebEnginePage::titleChanged, this,
+            [events, page, base] { report_console_nav(base, page->url(), *events); });
+}
+
+void ConsolePane::navigate(const QUrl& address) {
+    if (exists()) {
+        view_->setUrl(address);
+    }
+}
+
+void ConsolePane::place(const QRect& rect) {
+    if (exists()) {
+        view_->setGeometry(rect);
+    }
+}
+
+void ConsolePane::show() {
+    if (exists()) {
+        view_->show();
+        view_->raise();
+    }
+}
+
+void ConsolePane::hide() {
+    if (exists()) {
+        view_->hide();
+    }
+}
+
+void ConsolePane::close_pane() {
+    if (exists()) {
+        view_->page()->disconnect(this);
+        view_->hide();
+        view_->deleteLater();
+        view_.clear();
+    }
+    shared_.with([](SharedRecord& record) { record.console_base.reset(); });
+}
+
+void ConsolePane::keep_on_top() {
+    if (exists()) {
+        view_->raise();
+    }
+}
+
+} // namespace harlune

@@ -1,0 +1,31 @@
+#pragma once
+
+#include "core/app_state.h"
+#include "sidecar/sidecar.h"
+
+#include <QString>
+
+#include <chrono>
+#include <optional>
+
+namespace harlune {
+
+// What every start of the link needs besides the shared state.
+struct LinkConfig {
+    QString host_dir;   // the folder that holds the host's executable
+    QString server_url; // the built-in address of the service's programming interface
+    AgentEventHandler handler;
+};
+
+// Stops any running link, then starts a fresh one with an empty history. The failure text when
+// the agent is missing from the installation.
+std::optional<QString> start_agent(AppState& state, const LinkConfig& config);
+
+// Takes the link out of the state and stops it; nothing when there is none.
+void stop_agent(AppState& state);
+
+// One request through the current link, or the "starting" failure when there is none.
+Outcome request_agent(AppState& state, const QString& cmd, const nlohmann::json& args,
+                      std::chrono::seconds wait);
+
+} // namespace harlune

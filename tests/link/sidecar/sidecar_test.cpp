@@ -1,0 +1,410 @@
+// The agent link against real processes: the misbehaving test agent and the reference agent.
+
+#include "core/app_state.h"
+#include "sidecar/agent_home.h"
+#include "sidecar/agent_link.h"
+#include "sidecar/sidecar.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <condition_variable>
+#include <csignal>
+#include <fstream>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+namespace {
+
+using namespace std::chrono_literals;
+using harlune::AgentEvent;
+using harlune::Outcome;
+using harlune::Sidecar;
+using json = nlohmann::json;
+
+// Every event the link hands on, in order, with a way to wait for one.
+class EventLog {
+public:
+    harlune::AgentEventHandler handler() {
+        return [this](const AgentEvent& event) {
+            {
+                std::lock_guard lock(mutex_);
+                events_.push_back(event);
+            }
+            changed_.notify_all();
+        };
+    }
+
+    // Waits until `count` events of that name have arrived.
+    bool wait_for(const QString& name, std::size_t count = 1,
+                  std::chrono::milliseconds timeout = 30s) {
+        std::unique_lock lock(mutex_);
+        return changed_.wait_for(lock, timeout, [&] { return count_locked(name) >= count; });
+    }
+
+    std::size_t count(const QString& name) {
+        std::lock_guard lock(mutex_);
+        return count_locked(name);
+    }
+
+    std::vector<QString> names() {
+        std::lock_guard lock(mutex_);
+        std::vector<QString> names;
+        for (const AgentEvent& event : events_) {
+            names.push_back(event.name);
+        }
+        return names;
+    }
+
+    json data_of(const QString& name) {
+        std::lock_guard lock(mutex_);
+        for (const AgentEvent& event : events_) {
+            if (event.name == name) {
+                return event.data;
+            }
+        }
+        return nullptr;
+    }
+
+private:
+    std::size_t count_locked(const QString& name) const {
+        return static_cast<std::size_t>(std::count_if(
+            events_.begin(), events_.end(), [&](const AgentEvent& e) { return e.name == name; }));
+    }
+
+    std::mutex mutex_;
+    std::condition_variable changed_;
+    std::vector<AgentEvent> events_;
+};
+
+bool process_gone(long pid) {
+    if (::kill(static_cast<pid_t>(pid), 0) != 0) {
+        return true;
+    }
+    // A process that has ended but is not yet collected by its new parent is gone too.
+    std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+    std::string pid_field, name, state;
+    stat >> pid_field >> name >> state;
+    return state == "Z";
+}
+
+bool wait_until_gone(long pid, std::chrono::milliseconds timeout = 5s) {
+    const auto deadline = std::chrono::steady_clock::now() + timeout;
+    while (!process_gone(pid)) {
+        if (std::chrono::steady_clock::now() >= deadline) {
+            return false;
+        }
+        std::this_thread::sleep_for(20ms);
+    }
+    return true;
+}
+
+class SidecarTest : public ::testing::Test {
+protected:
+    void SetUp() override { ASSERT_TRUE(folder.isValid()); }
+
+    harlune::Launch launch(const char* mode) const {
+        harlune::Launch launch = harlune::agent_launch(QStringLiteral(HARLUNE_FAKE_HOST_DIR),
+                                                       QStringLiteral("https://service.test/api"),
+                                                       QProcessEnvironment::systemEnvironment());
+        launch.environment.insert(QStringLiteral("HARLUNE_FAKE_AGENT_MODE"), QLatin1String(mode));
+        launch.environment.insert(QStringLiteral("HARLUNE_FAKE_AGENT_LAUNCHES"), launches_file());
+        return launch;
+    }
+
+    std::shared_ptr<Sidecar> start(const char* mode) {
+        sidecar = Sidecar::start(launch(mode), events.handler());
+        return sidecar;
+    }
+
+    QString launches_file() const { return folder.filePath(QStringLiteral("launches")); }
+
+    std::vector<long> launches() const {
+        std::vector<long> pids;
+        std::ifstream file(launches_file().toStdString());
+        for (long pid = 0; file >> pid;) {
+            pids.push_back(pid);
+        }
+        return pids;
+    }
+
+    void TearDown() override {
+        if (sidecar) {
+            sidecar->stop();
+        }
+    }
+
+    QTemporaryDir folder;
+    EventLog events;
+    std::shared_ptr<Sidecar> sidecar;
+};
+
+TEST_F(SidecarTest, RepliesFindTheirRequestsFromIdTwoOn) {
+    start("echo");
+    ASSERT_TRUE(events.wait_for(QStringLiteral("ready")));
+    const Outcome first = sidecar->request(QStringLiteral("status"), json::object(), 10s);
+    ASSERT_TRUE(first.ok) << first.failure.toStdString();
+    EXPECT_EQ(first.value["id_seen"], 2);
+    EXPECT_EQ(first.value["cmd"], "status");
+    EXPECT_EQ(first.value["args"], json::object());
+
+    const Outcome second = sidecar->request(QStringLiteral("pause"), {{"k", "v"}}, 10s);
+    ASSERT_TRUE(second.ok);
+    EXPECT_EQ(second.value["id_seen"], 3);
+    EXPECT_EQ(second.value["args"], (json{{"k", "v"}}));
+}
+
+TEST_F(SidecarTest, RepliesInAnyOrderReachTheirOwnCallers) {
+    start("echo");
+    ASSERT_TRUE(events.wait_for(QStringLiteral("ready")));
+    std::vector<Outcome> outcomes(3);
+    std::vector<std::thread> callers;
+    for (int i = 0; i < 3; ++i) {
+        callers.emplace_back([&, i] {
+            outcomes[static_cast<std::size_t>(i)] =
+                sidecar->request(QStringLiteral("hold"), {{"caller", i}}, 20s);
+        });
+    }
+    for (std::thread& caller : callers) {
+        caller.join();
+    }
+    for (int i = 0; i < 3; ++i) {
+        const Outcome& outcome = outcomes[static_cast<std::size_t>(i)];
+        ASSERT_TRUE(outcome.ok) << outcome.failure.toStdString();
+        EXPECT_EQ(outcome.value["args"]["caller"], i);
+    }
+}
+
+TEST_F(SidecarTest, AReplyAfterTheCallerGaveUpIsDropped) {
+    start("echo");
+    ASSERT_TRUE(events.wait_for(QStringLiteral("ready")));
+    const Outcome late = sidecar->request(QStringLiteral("late"), {{"delay_ms", 2500}}, 1s);
+    EXPECT_FALSE(late.ok);
+    EXPECT_EQ(late.failure, QStringLiteral("[timeout] the agent took too long to answer"));
+
+    std::this_thread::sleep_for(2s); // the late reply arrives meanwhile and finds nobody
+    const Outcome next = sidecar->request(QStringLiteral("status"), json::object(), 10s);
+    ASSERT_TRUE(next.ok);
+    EXPECT_EQ(next.value["cmd"], "status");
+    EXPECT_EQ(next.value["id_seen"], 3);
+}
+
+TEST_F(SidecarTest, LinesThatAreNotMessagesChangeNothing) {
+    start("garbage");
+    ASSERT_TRUE(events.wait_for(QStringLiteral("ready")));
+    const Outcome outcome = sidecar->request(QStringLiteral("status"), json::object(), 10s);
+    ASSERT_TRUE(outcome.ok) << outcome.failure.toStdString();
+    EXPECT_EQ(outcome.value["id_seen"], 2);
+    EXPECT_EQ(events.names(), std::vector<QString>{QStringLiteral("ready")});
+}
+
+TEST_F(SidecarTest, RepliesWithOtherIdsOrIdTypesDoNotAnswer) {
+    start("stray_replies");
+    ASSERT_TRUE(events.wait_for(QStringLiteral("ready")));
+    for (int round = 0; round < 2; ++round) {
+        const Outcome outcome = sidecar->request(QStringLiteral("status"), json::object(), 10s);
+        ASSERT_TRUE(outcome.ok) << outcome.failure.toStdString();
+        EXPECT_TRUE(outcome.value.is_object()) << outcome.value.dump();
+    }
+    // An event that carries an id and ok is still an event.
+    EXPECT_EQ(events.count(QStringLiteral("stray")), 2u);
+    EXPECT_EQ(events.data_of(QStringLiteral("stray")), "event with id");
+}
+
+TEST_F(SidecarTest, TheAgentGetsItsEnvironmentButNeverPlainHttp) {
+    qputenv(harlune::kAllowHttpVariable, "1");
+    harlune::Launch with_http = launch("echo");
+    EXPECT_FALSE(with_http.environment.contains(QLatin1String(harlune::kAllowHttpVariable)));
+    qunsetenv(harlune::kAllowHttpVariable);
+    sidecar = Sidecar::start(with_http, events.handler());
+    ASSERT_TRUE(events.wait_for(QStringLiteral("ready")));
+    const Outcome outcome = sidecar->request(QStringLiteral("env"), json::object(), 10s);
+    ASSERT_TRUE(outcome.ok) << outcome.failure.toStdString();
+    EXPECT_EQ(outcome.value["env"]["HARLUNE_DESKTOP"], "1");
+    EXPECT_EQ(outcome.value["env"]["HARLUNE_ENROL_URL"], "https://service.test/api");
+    EXPECT_EQ(outcome.value["env"]["HARLUNE_DESKTOP_ALLOW_HTTP"], "(unset)");
+}
+
+TEST_F(SidecarTest, AnAgentThatKeepsEndingIsGivenUpAfterFiveEnds) {
+    start("exit_at_once");
+    ASSERT_TRUE(events.wait_for(QStringLiteral("agent_down"), 1, 40s));
+    EXPECT_EQ(events.count(QStringLiteral("agent_restarting")), 4u);
+    EXPECT_EQ(events.data_of(QStringLiteral("agent_down")), "the agent keeps stopping");
+    EXPECT_EQ(launches().size(), 5u);
+    std::this_thread::sleep_for(1500ms);
+    EXPECT_EQ(launches().size(), 5u) << "no launch may follow the give-up";
+
+    const Outcome after = sidecar->request(QStringLiteral("status"), json::object(), 5s);
+    EXPECT_EQ(after.failure, QStringLiteral("[starting] the agent is starting"));
+}
+
+TEST_F(SidecarTest, ARequestDuringTheBackOffFailsAtOnce) {
+    start("exit_at_once");
+    ASSERT_TRUE(events.wait_for(QStringLiteral("agent_restarting")));
+    const Outcome outcome = sidecar->request(QStringLiteral("status"), json::object(), 30s);
+    EXPECT_EQ(outcome.failure, QStringLiteral("[starting] the agent is starting"));
+}
+
+TEST_F(SidecarTest, StopDuringTheBackOffLaunchesNothingMore) {
+    start("exit_at_once");
+    ASSERT_TRUE(events.wait_for(QStringLiteral("agent_restarting")));
+    sidecar->stop();
+    std::this_thread::sleep_for(1500ms); // longer than the first delay
+    EXPECT_EQ(launches().size(), 1u);
+    EXPECT_EQ(events.count(QStringLiteral("agent_restarting")), 1u);
+}
+
+TEST_F(SidecarTest, RequestsWaitingWhenTheAgentDiesFailWithARestart) {
+    start("echo");
+    ASSERT_TRUE(events.wait_for(QStringLiteral("ready")));
+    Outcome waiting;
+    std::thread caller(
+        [&] { waiting = sidecar->request(QStringLiteral("hold"), json::object(), 60s); });
+    const Outcome crash = sidecar->request(QStringLiteral("crash_later"), json::object(), 60s);
+    caller.join();
+    EXPECT_EQ(waiting.failure, QStringLiteral("[starting] the agent restarted"));
+    EXPECT_EQ(crash.failure, QStringLiteral("[starting] the agent restarted"));
+    ASSERT_TRUE(events.wait_for(QStringLiteral("agent_restarting")));
+    ASSERT_TRUE(events.wait_for(QStringLiteral("ready"), 2));
+    const Outcome fresh = sidecar->request(QStringLiteral("status"), json::object(), 10s);
+    ASSERT_TRUE(fresh.ok) << fresh.failure.toStdString();
+}
+
+TEST_F(SidecarTest, ALineThatIsNotUtf8EndsTheAgent) {
+    start("not_utf8");
+    ASSERT_TRUE(events.wait_for(QStringLiteral("agent_restarting")));
+    ASSERT_GE(launches().size(), 1u);
+    EXPECT_TRUE(wait_until_gone(launches().front()));
+    EXPECT_EQ(events.count(QStringLiteral("after_bad_line")), 0u);
+    EXPECT_EQ(events.count(QStringLiteral("status")), 0u);
+}
+
+struct StubbornCase {
+    const char* mode;
+    std::size_t processes; // the agent, and the child it started
+};
+
+class StubbornAgent : public SidecarTest, public ::testing::WithParamInterface<StubbornCase> {};
+
+TEST_P(StubbornAgent, StopEndsTheWholeProcessTree) {
+    start(GetParam().mode);
+    ASSERT_TRUE(events.wait_for(QStringLiteral("ready")));
+    while (launches().size() < GetParam().processes) {
+        std::this_thread::sleep_for(20ms);
+    }
+    sidecar->stop();
+    for (long pid : launches()) {
+        EXPECT_TRUE(wait_until_gone(pid, 2s)) << "process " << pid << " survived the stop";
+    }
+    EXPECT_EQ(events.count(QStringLiteral("agent_restarting")), 0u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Modes, StubbornAgent,
+                         ::testing::Values(StubbornCase{"ignore_shutdown", 1},
+                                           StubbornCase{"grandchild", 2}),
+                         [](const auto& test) { return std::string(test.param.mode); });
+
+TEST_F(SidecarTest, StopOfAWillingAgentEndsItAndRestartsNothing) {
+    start("echo");
+    ASSERT_TRUE(events.wait_for(QStringLiteral("ready")));
+    sidecar->stop();
+    EXPECT_TRUE(wait_until_gone(launches().front()));
+    std::this_thread::sleep_for(1500ms);
+    EXPECT_EQ(launches().size(), 1u);
+    const Outcome after = sidecar->request(QStringLiteral("status"), json::object(), 5s);
+    EXPECT_EQ(after.failure, QStringLiteral("[starting] the agent is starting"));
+}
+
+TEST_F(SidecarTest, StopLetsWaitingCallersGoAtOnce) {
+    start("echo");
+    ASSERT_TRUE(events.wait_for(QStringLiteral("ready")));
+    Outcome waiting;
+    std::thread caller(
+        [&] { waiting = sidecar->request(QStringLiteral("hold"), json::object(), 600s); });
+    std::this_thread::sleep_for(300ms); // the request is on its way
+    sidecar->stop();
+    caller.join(); // would hang for ten minutes if the caller were kept waiting
+    EXPECT_EQ(waiting.failure, QStringLiteral("[timeout] the agent took too long to answer"));
+}
+
+// The link as the host holds it: a slot in the shared state, started and stopped as a whole.
+class AgentLinkTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(folder.isValid());
+        qputenv("HARLUNE_FAKE_AGENT_MODE", "echo");
+        qputenv("HARLUNE_AGENT_HOME", QFile::encodeName(home()));
+    }
+    void TearDown() override {
+        harlune::stop_agent(state);
+        qunsetenv("HARLUNE_FAKE_AGENT_MODE");
+        qunsetenv("HARLUNE_AGENT_HOME");
+    }
+
+    QString home() const { return folder.filePath(QStringLiteral("agent-home")); }
+
+    harlune::LinkConfig config(const QString& host_dir = QStringLiteral(HARLUNE_FAKE_HOST_DIR)) {
+        return {host_dir, QStringLiteral("https://service.test/api"), events.handler()};
+    }
+
+    QTemporaryDir folder;
+    EventLog events;
+    harlune::AppState state;
+};
+
+TEST_F(AgentLinkTest, WithoutALinkRequestsFailAsStarting) {
+    const Outcome outcome =
+        harlune::request_agent(state, QStringLiteral("status"), json::object(), 5s);
+    EXPECT_EQ(outcome.failure, QStringLiteral("[starting] the agent is starting"));
+}
+
+TEST_F(AgentLinkTest, AMissingAgentIsAnInstallFailureNamingItsPath) {
+    const auto failure = harlune::start_agent(state, config(folder.path()));
+    ASSERT_TRUE(failure);
+    EXPECT_EQ(*failure, QStringLiteral("[install] the agent is missing from this installation (") +
+                            folder.path() + QStringLiteral("/agent/harlune-agent)"));
+    EXPECT_FALSE(state.link.with([](const auto& link) { return link != nullptr; }));
+}
+
+TEST_F(AgentLinkTest, StartClearsAgentDownAndRemovesPlainHttpFromTheHost) {
+    state.shared->with([](harlune::SharedRecord& record) { record.agent_down = true; });
+    qputenv(harlune::kAllowHttpVariable, "1");
+    ASSERT_FALSE(harlune::start_agent(state, config()));
+    EXPECT_FALSE(qEnvironmentVariableIsSet(harlune::kAllowHttpVariable));
+    EXPECT_FALSE(state.shared->with([](const auto& record) { return record.agent_down; }));
+    ASSERT_TRUE(events.wait_for(QStringLiteral("ready")));
+    const Outcome outcome =
+        harlune::request_agent(state, QStringLiteral("status"), json::object(), 10s);
+    ASSERT_TRUE(outcome.ok) << outcome.failure.toStdString();
+    EXPECT_EQ(outcome.value["id_seen"], 2);
+
+    // A restart is a fresh link: ids begin again.
+    ASSERT_FALSE(harlune::start_agent(state, config()));
+    ASSERT_TRUE(events.wait_for(QStringLiteral("ready"), 2));
+    const Outcome again =
+        harlune::request_agent(state, QStringLiteral("status"), json::object(), 10s);
+    ASSERT_TRUE(again.ok) << again.failure.toStdString();
+    EXPECT_EQ(again.value["id_seen"], 2);
+}
+
+TEST_F(AgentLinkTest, DisconnectRemovesTheHomeAndStartsAFreshAgent) {
+    QDir().mkpath(home() + QStringLiteral("/logs"));
+    QFile(home() + QStringLiteral("/agent.json")).open(QIODevice::WriteOnly);
+    ASSERT_FALSE(harlune::start_agent(state, config()));
+    ASSERT_TRUE(events.wait_for(QStringLiteral("ready")));
+
+    EXPECT_FALSE(harlune::disconnect_computer(state, config()));
+    EXPECT_FALSE(QFileInfo::exists(home()));
+    ASSERT_TRUE(events.wait_for(QStringLiteral("ready"), 2));
+    const Outcome outcome =
+        harlune::request_agent(state, QStringLiteral("status"), json::object(), 10s);
+    ASSERT_TRUE(outcome.ok) << outcome.failure.toStdString();
+}
+
+} // namespace
