@@ -81,15 +81,15 @@ AgentProcess::AgentProcess(const AgentHomeDir& home, const QString& enrol_url) {
     process_.setProcessEnvironment(env);
     process_.setProgram(QStringLiteral(HARLUNE_AGENT_BINARY));
     process_.setArguments({QStringLiteral("bridge")});
-    // The agent's notes go where the test's own output goes, to read when a test fails.
-    process_.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    log_.capture(process_);
 }
 
 AgentProcess::~AgentProcess() {
     if (process_.state() != QProcess::NotRunning) {
         process_.kill();
-        process_.waitForFinished(kWaitMs);
+        process_.waitForFinished(wait_ms());
     }
+    log_.show_if_failed();
     EXPECT_TRUE(bad_lines_.empty()) << "the agent printed a line that is not a JSON object: "
                                     << bad_lines_.front().left(200).toStdString();
 }
@@ -100,17 +100,13 @@ void AgentProcess::set_env(const QString& name, const QString& value) {
     process_.setProcessEnvironment(env);
 }
 
-void AgentProcess::keep_errors() {
-    process_.setProcessChannelMode(QProcess::SeparateChannels);
-}
-
-QByteArray AgentProcess::errors() {
-    return process_.readAllStandardError();
+QByteArray AgentProcess::errors() const {
+    return log_.text();
 }
 
 bool AgentProcess::start() {
     process_.start();
-    return process_.waitForStarted(kWaitMs);
+    return process_.waitForStarted(wait_ms());
 }
 
 void AgentProcess::send(const nlohmann::json& request) {
@@ -119,7 +115,7 @@ void AgentProcess::send(const nlohmann::json& request) {
 
 void AgentProcess::send_raw(const QByteArray& bytes) {
     process_.write(bytes);
-    while (process_.bytesToWrite() > 0 && process_.waitForBytesWritten(kWaitMs)) {
+    while (process_.bytesToWrite() > 0 && process_.waitForBytesWritten(wait_ms())) {
     }
 }
 

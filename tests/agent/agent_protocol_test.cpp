@@ -633,7 +633,7 @@ TEST_F(AgentProtocol, ShutdownIsAnsweredThenTheAgentEnds) {
     const auto reply = agent.request(77, "shutdown", nullptr);
     ASSERT_TRUE(reply.has_value());
     EXPECT_EQ(*reply, (json{{"id", 77}, {"ok", true}, {"result", nullptr}}));
-    EXPECT_EQ(agent.wait_for_exit(5000), 0);
+    EXPECT_EQ(agent.wait_for_exit(), 0);
 }
 
 TEST_F(AgentProtocol, EndOfInputEndsTheAgent) {
@@ -654,7 +654,7 @@ TEST_F(AgentProtocol, EndOfInputEndsTheAgent) {
         start(agent);
         agent.send_raw(row.last_bytes);
         agent.close_input();
-        EXPECT_EQ(agent.wait_for_exit(5000), 0);
+        EXPECT_EQ(agent.wait_for_exit(), 0);
         if (row.answered) {
             EXPECT_EQ(agent.replies_with(*row.answered), 1u);
         }

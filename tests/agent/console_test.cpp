@@ -3,7 +3,7 @@
 // that is down, one that never answers, one that plain http must not reach.
 
 #include "agent_process.h"
-#include "console_process.h"
+#include "support/console_server.h"
 
 #include <QFile>
 #include <QHostAddress>
@@ -40,13 +40,9 @@ std::string error_of(const std::optional<json>& reply) {
 }
 
 // Starts an agent that enrols with `enrol_url` and says ready.
-std::unique_ptr<AgentProcess> started_agent(const AgentHomeDir& home, const QString& enrol_url,
-                                            bool keep_errors = false) {
+std::unique_ptr<AgentProcess> started_agent(const AgentHomeDir& home, const QString& enrol_url) {
     auto agent = std::make_unique<AgentProcess>(home, enrol_url);
     agent->set_env(QStringLiteral("HARLUNE_AGENT_SYNC_SECONDS"), QStringLiteral("0.2"));
-    if (keep_errors) {
-        agent->keep_errors();
-    }
     EXPECT_TRUE(agent->start()) << "the agent did not start: " << HARLUNE_AGENT_BINARY;
     EXPECT_TRUE(agent->event_from(0, "ready").has_value());
     return agent;
@@ -58,33 +54,31 @@ bool is_status_where(const json& line, const std::function<bool(const json&)>& w
 
 class AgentOnTheConsole : public ::testing::Test {
 protected:
-    void SetUp() override { ASSERT_TRUE(console.start()) << "the console did not start"; }
+    // The console's addresses as the agent is given them and reports them.
+    QString api() const { return QString::fromStdString(console.api_url()); }
+    std::string dashboard() const { return console.console_url(); }
 
-    // A visitor signed in as `email`.
-    std::unique_ptr<ConsoleVisitor> signed_in(const char* email) {
-        auto visitor = std::make_unique<ConsoleVisitor>(console);
-        EXPECT_TRUE(visitor->sign_in(QString::fromLatin1(email))) << email;
-        return visitor;
-    }
+    // A browser signed in as `email`.
+    Browser signed_in(const char* email) const { return signed_in_browser(console, email); }
 
     // A six-digit enrol code that `owner` makes for `person`.
-    std::string code_for(const char* owner, const char* person) {
-        const auto code = signed_in(owner)->control(
-            QStringLiteral("make_code"), QStringLiteral("person"), QString::fromLatin1(person));
-        EXPECT_TRUE(code.has_value() && code->size() == 6) << code.value_or("no code");
-        return code.value_or("");
+    std::string code_for(const char* owner, const char* person) const {
+        Browser browser = signed_in(owner);
+        const std::string code = control_done(browser, "make_code", {{"person", person}});
+        EXPECT_EQ(code.size(), 6u) << code;
+        return code;
     }
 
     // An agent on `home`, enrolled with a code made for `person` by `owner`.
     std::unique_ptr<AgentProcess> enrolled(const AgentHomeDir& home, const char* owner,
-                                           const char* person, bool keep_errors = false) {
-        auto agent = started_agent(home, console.api(), keep_errors);
+                                           const char* person) const {
+        auto agent = started_agent(home, api());
         const auto reply = agent->request(2, "enrol", {{"secret", code_for(owner, person)}});
         EXPECT_TRUE(reply && reply->at("ok").get<bool>()) << error_of(reply);
         return agent;
     }
 
-    ConsoleProcess console;
+    ConsoleServer console;
 };
 
 TEST_F(AgentOnTheConsole, EnrolsAndKeepsTheConsoleItEnrolledOn) {
@@ -99,21 +93,22 @@ TEST_F(AgentOnTheConsole, EnrolsAndKeepsTheConsoleItEnrolledOn) {
         {"a code an owner made", "enrol", "secret",
          [this] { return code_for("owner@maple.test", "p_maple_member"); }, "p_maple_member"},
         {"the connect token of the person signed in", "enrol", "secret",
-         [this] { return signed_in("approver@maple.test")->connect_token().value_or(""); },
+         [this] {
+             Browser approver = signed_in("approver@maple.test");
+             return connect_token(approver);
+         },
          "p_maple_approver"},
         {"an invitation link", "connect_text", "text",
          [this] {
-             return signed_in("owner@maple.test")
-                 ->control(QStringLiteral("make_invitation"), QStringLiteral("person"),
-                           QStringLiteral("p_maple_viewer"))
-                 .value_or("");
+             Browser owner = signed_in("owner@maple.test");
+             return control_done(owner, "make_invitation", {{"person", "p_maple_viewer"}});
          },
          "p_maple_viewer"},
     };
     for (const Case& row : cases) {
         SCOPED_TRACE(row.name);
         AgentHomeDir home;
-        auto agent = started_agent(home, console.api());
+        auto agent = started_agent(home, api());
         const std::string secret = row.secret();
         ASSERT_FALSE(secret.empty());
 
@@ -123,11 +118,11 @@ TEST_F(AgentOnTheConsole, EnrolsAndKeepsTheConsoleItEnrolledOn) {
         const json& status = reply->at("result");
         EXPECT_EQ(status.at("enrolled"), true);
         EXPECT_EQ(status.at("connected"), true);
-        EXPECT_EQ(status.at("dashboard_url"), console.console().toStdString());
+        EXPECT_EQ(status.at("dashboard_url"), dashboard());
 
         const json kept = read_json(home, "agent.json");
-        EXPECT_EQ(kept.at("server"), console.api().toStdString());
-        EXPECT_EQ(kept.at("dashboard_url"), console.console().toStdString());
+        EXPECT_EQ(kept.at("server"), api().toStdString());
+        EXPECT_EQ(kept.at("dashboard_url"), dashboard());
         EXPECT_TRUE(starts_with(kept.at("token").get<std::string>(), "hl_cmp_")) << kept.dump();
         EXPECT_FALSE(kept.value("computer_id", "").empty()) << kept.dump();
 
@@ -139,10 +134,10 @@ TEST_F(AgentOnTheConsole, EnrolsAndKeepsTheConsoleItEnrolledOn) {
 }
 
 TEST_F(AgentOnTheConsole, ASecretThatCannotConnectIsRefusedInTheConsolesWords) {
-    const std::string token = signed_in("member@maple.test")->connect_token().value_or("");
-    ASSERT_FALSE(token.empty());
+    Browser member = signed_in("member@maple.test");
+    const std::string token = connect_token(member);
     AgentHomeDir first_home;
-    auto first = started_agent(first_home, console.api());
+    auto first = started_agent(first_home, api());
     const auto used = first->request(2, "enrol", {{"secret", token}});
     ASSERT_TRUE(used && used->at("ok").get<bool>()) << error_of(used);
 
@@ -170,7 +165,7 @@ TEST_F(AgentOnTheConsole, ASecretThatCannotConnectIsRefusedInTheConsolesWords) {
     for (const Case& row : cases) {
         SCOPED_TRACE(row.name);
         AgentHomeDir home;
-        auto agent = started_agent(home, console.api());
+        auto agent = started_agent(home, api());
         const auto reply = agent->request(++id, row.cmd, row.args);
         EXPECT_EQ(error_of(reply), row.error);
         EXPECT_FALSE(home.exists(QStringLiteral("agent.json")));
@@ -263,7 +258,7 @@ TEST_F(AgentOnTheConsole, WhatChangesOnTheConsoleReachesTheAgent) {
     ASSERT_TRUE(first.has_value()) << "no counts after connecting";
     EXPECT_EQ(first->at("data").at("inbox"), 0);
 
-    auto owner = signed_in("owner@maple.test");
+    Browser owner = signed_in("owner@maple.test");
     struct Case {
         const char* action;
         const char* count;
@@ -274,10 +269,7 @@ TEST_F(AgentOnTheConsole, WhatChangesOnTheConsoleReachesTheAgent) {
     for (const Case& row : cases) {
         SCOPED_TRACE(row.action);
         const std::size_t mark = agent->seen().size();
-        ASSERT_TRUE(owner
-                        ->control(QString::fromLatin1(row.action), QStringLiteral("person"),
-                                  QStringLiteral("p_maple_owner"))
-                        .has_value());
+        control_done(owner, row.action, {{"person", "p_maple_owner"}});
         const auto pushed = agent->line_from(mark, [&row](const json& line) {
             return is_event(line, "needs_you") && line.at("data").value(row.count, 0) == 1;
         });
@@ -285,10 +277,7 @@ TEST_F(AgentOnTheConsole, WhatChangesOnTheConsoleReachesTheAgent) {
     }
 
     const std::size_t mark = agent->seen().size();
-    ASSERT_TRUE(owner
-                    ->control(QStringLiteral("stop_recording"), QStringLiteral("person"),
-                              QStringLiteral("p_maple_owner"))
-                    .has_value());
+    control_done(owner, "stop_recording", {{"person", "p_maple_owner"}});
     const auto stopped = agent->line_from(mark, [](const json& line) {
         return is_status_where(line, [](const json& status) {
             return status.at("capture").value("reason", "") == "recording_disabled";
@@ -303,7 +292,7 @@ TEST_F(AgentOnTheConsole, AfterLeavingNothingNeedingTheServerRuns) {
     const auto left = agent->request(3, "leave");
     ASSERT_TRUE(left && left->at("ok").get<bool>()) << error_of(left);
     EXPECT_EQ(left->at("result").at("enrolled"), false);
-    EXPECT_EQ(left->at("result").at("dashboard_url"), console.console().toStdString());
+    EXPECT_EQ(left->at("result").at("dashboard_url"), dashboard());
     EXPECT_FALSE(home.exists(QStringLiteral("agent.json")));
 
     std::uint64_t id = 10;
@@ -320,15 +309,13 @@ TEST_F(AgentOnTheConsole, AfterLeavingNothingNeedingTheServerRuns) {
 
 TEST_F(AgentOnTheConsole, AComputerRemovedOnTheConsoleReadsAsRemoved) {
     AgentHomeDir home;
-    auto agent = enrolled(home, "owner@maple.test", "p_maple_member", true);
+    auto agent = enrolled(home, "owner@maple.test", "p_maple_member");
     const json kept = read_json(home, "agent.json");
     const std::string computer = kept.value("computer_id", "");
     ASSERT_FALSE(computer.empty());
     const std::size_t mark = agent->seen().size();
-    ASSERT_TRUE(signed_in("owner@maple.test")
-                    ->control(QStringLiteral("remove_computer"), QStringLiteral("computer"),
-                              QString::fromStdString(computer))
-                    .has_value());
+    Browser owner = signed_in("owner@maple.test");
+    control_done(owner, "remove_computer", {{"computer", computer}});
 
     const auto removed = agent->line_from(mark, [](const json& line) {
         return is_status_where(

@@ -3,11 +3,10 @@
 
 #include "settings/settings_codec.h"
 #include "support/host_process.h"
+#include "support/wait.h"
 #include "support/x_windows.h"
 
-#include <QDeadlineTimer>
 #include <QRegularExpression>
-#include <QThread>
 
 #include <gtest/gtest.h>
 
@@ -91,6 +90,8 @@ void PrintTo(const MinimizedCase& c, std::ostream* os) {
     *os << c.name;
 }
 
+// The rule's cases are in launch_args_test.cpp; these two launches show that the real program
+// follows it, hidden and not.
 class MinimizedArgument : public AppLifecycle,
                           public ::testing::WithParamInterface<MinimizedCase> {};
 
@@ -106,17 +107,10 @@ TEST_P(MinimizedArgument, KeepsTheWindowHiddenOnlyWhenGivenExactly) {
     EXPECT_EQ(host.wait_for_exit(), 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Arguments, MinimizedArgument,
-    ::testing::Values(MinimizedCase{"Alone", {"--minimized"}, true},
-                      MinimizedCase{"AmongOthers", {"--verbose", "--minimized", "extra"}, true},
-                      MinimizedCase{"Shorter", {"--minimize"}, false},
-                      MinimizedCase{"Longer", {"--minimizedx"}, false},
-                      MinimizedCase{"OtherCase", {"--Minimized"}, false},
-                      MinimizedCase{"WithValue", {"--minimized=true"}, false},
-                      MinimizedCase{"SingleDash", {"-minimized"}, false},
-                      MinimizedCase{"UnknownOnly", {"--unknown-argument"}, false}),
-    [](const auto& test) { return std::string(test.param.name); });
+INSTANTIATE_TEST_SUITE_P(Arguments, MinimizedArgument,
+                         ::testing::Values(MinimizedCase{"Alone", {"--minimized"}, true},
+                                           MinimizedCase{"WithValue", {"--minimized=true"}, false}),
+                         [](const auto& test) { return std::string(test.param.name); });
 
 struct StoredGeometryCase {
     const char* name;
@@ -279,12 +273,11 @@ TEST_F(AppLifecycle, TheAgentRunsBesideTheHiddenHostAndEndsWithIt) {
     HostProcess host(sandbox);
     start(host, {QStringLiteral("--minimized")});
     std::vector<qint64> agents;
-    const QDeadlineTimer deadline(15000);
-    while (agents.empty() && !deadline.hasExpired()) {
+    ASSERT_TRUE(wait_until("the host to start its agent", [&] {
         agents = child_processes(host.pid(), QStringLiteral("harlune-agent"));
-        QThread::msleep(50);
-    }
-    ASSERT_EQ(agents.size(), 1u) << "the host did not start its agent";
+        return !agents.empty();
+    }));
+    ASSERT_EQ(agents.size(), 1u);
 
     host.terminate();
     EXPECT_EQ(host.wait_for_exit(), 0);

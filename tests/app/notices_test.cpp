@@ -3,14 +3,13 @@
 
 #include "support/host_process.h"
 #include "support/private_bus.h"
+#include "support/wait.h"
 
-#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
-#include <QThread>
 
 #include <gtest/gtest.h>
 
@@ -34,15 +33,7 @@ protected:
     void SetUp() override {
         ASSERT_FALSE(bus.address().isEmpty()) << "dbus-daemon did not start";
         bus_env.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), bus.address());
-
-        recorder.setProcessEnvironment([this] {
-            QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-            env.insert(bus_env);
-            return env;
-        }());
-        recorder.start(QStringLiteral(HARLUNE_NOTIFICATION_RECORDER),
-                       {log(), sandbox.path(QStringLiteral("recorder.ready"))});
-        ASSERT_TRUE(wait_for_file(sandbox.path(QStringLiteral("recorder.ready"))));
+        ASSERT_TRUE(bus.start_service(QStringLiteral(HARLUNE_NOTIFICATION_RECORDER), log()));
 
         // A copy of the program with the counting agent beside it.
         const QString folder = sandbox.path(QStringLiteral("install"));
@@ -56,18 +47,12 @@ protected:
         bus_env.insert(QStringLiteral("HARLUNE_FAKE_AGENT_DONE"), done_file());
     }
 
-    void TearDown() override {
-        recorder.kill();
-        recorder.waitForFinished(5000);
-    }
-
     QString log() const { return sandbox.path(QStringLiteral("notifications.jsonl")); }
     QString done_file() const { return sandbox.path(QStringLiteral("agent.done")); }
 
     HostSandbox sandbox;
     PrivateBus bus{sandbox};
     QProcessEnvironment bus_env;
-    QProcess recorder;
     QString program;
 };
 
@@ -77,10 +62,8 @@ TEST_F(Notices, ARiseIsAnnouncedOnceAndTheSameCountsAreNot) {
     host.start({QStringLiteral("--minimized")});
 
     // The agent sends: inbox 1 (a rise), inbox 1 again (nothing), a sign-in code (a rise).
-    const QDeadlineTimer deadline(30000);
-    while (recorded(log()).size() < 2 && !deadline.hasExpired()) {
-        QThread::msleep(100);
-    }
+    EXPECT_TRUE(
+        wait_until("two notices on the desktop", [&] { return recorded(log()).size() >= 2; }));
     const QList<QJsonObject> notices = recorded(log());
     ASSERT_EQ(notices.size(), 2) << host.standard_error().toStdString();
     EXPECT_EQ(notices[0][QStringLiteral("app")].toString(), QStringLiteral("Harlune"));
@@ -103,10 +86,12 @@ TEST_F(Notices, MutedNoticesReachNoDesktop) {
     HostProcess host(sandbox);
     host.use_program(program, bus_env);
     host.start({QStringLiteral("--minimized")});
-    ASSERT_TRUE(wait_for_file(done_file(), 30000)) << "the agent never sent its counts";
-    // The host reads the last counts right after the agent wrote them; a notice, had one been
-    // sent, would reach the recorder within moments.
-    QThread::msleep(1500);
+    ASSERT_TRUE(wait_for_file(done_file())) << "the agent never sent its counts";
+    // The agent's line after its counts reaches the host's log once the host has handled every
+    // count: a notice, had one been due, has been sent by then.
+    ASSERT_TRUE(wait_until("the host to log the agent's line after its counts", [&] {
+        return host.standard_error().contains("INFO agent: needs_you series sent\n");
+    })) << host.standard_error().toStdString();
     EXPECT_TRUE(recorded(log()).isEmpty());
     host.terminate();
     EXPECT_EQ(host.wait_for_exit(), 0);

@@ -5,18 +5,18 @@
 #include "support/host_process.h"
 #include "support/private_bus.h"
 #include "support/text_files.h"
+#include "support/wait.h"
 #include "support/x_windows.h"
 
-#include <QDeadlineTimer>
 #include <QProcess>
 #include <QRegularExpression>
-#include <QThread>
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <functional>
 #include <optional>
+#include <string_view>
 #include <vector>
 
 namespace {
@@ -65,18 +65,7 @@ protected:
         ASSERT_FALSE(bus.address().isEmpty()) << "dbus-daemon did not start";
         extra_env.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), bus.address());
         extra_env.insert(QStringLiteral("HARLUNE_AGENT_HOME"), agent_home());
-
-        QProcessEnvironment watcher_env = QProcessEnvironment::systemEnvironment();
-        watcher_env.insert(extra_env);
-        watcher.setProcessEnvironment(watcher_env);
-        watcher.start(QStringLiteral(HARLUNE_TRAY_WATCHER),
-                      {items_file(), sandbox.path(QStringLiteral("watcher.ready"))});
-        ASSERT_TRUE(wait_for_file(sandbox.path(QStringLiteral("watcher.ready"))));
-    }
-
-    void TearDown() override {
-        watcher.kill();
-        watcher.waitForFinished(5000);
+        ASSERT_TRUE(bus.start_service(QStringLiteral(HARLUNE_TRAY_WATCHER), items_file()));
     }
 
     QString agent_home() const { return sandbox.path(QStringLiteral("agent-home")); }
@@ -96,7 +85,7 @@ protected:
     void start(HostProcess& host) {
         host.use_program(QStringLiteral(HARLUNE_HOST_BINARY), extra_env);
         host.start({QStringLiteral("--minimized")});
-        ASSERT_TRUE(wait_for_file(items_file(), 30000))
+        ASSERT_TRUE(wait_for_file(items_file()))
             << "the tray icon never registered: " << host.standard_error().toStdString();
         service = read_text(items_file()).split(QLatin1Char('\n')).first();
         const QString menu =
@@ -117,7 +106,7 @@ protected:
         arguments.prepend(QStringLiteral("--session"));
         arguments.prepend(QStringLiteral("call"));
         call.start(QStringLiteral("gdbus"), arguments);
-        call.waitForFinished(10000);
+        call.waitForFinished(patience_ms());
         return QString::fromUtf8(call.readAllStandardOutput());
     }
 
@@ -129,15 +118,17 @@ protected:
                    QStringLiteral("['label', 'enabled', 'visible', 'type']")}));
     }
 
-    // The menu once it satisfies `ready`, or the last one read when it never does.
+    // The menu once it satisfies `ready`; when it never does, a failure and the last one read.
     std::vector<MenuLine>
-    wait_for_menu(const std::function<bool(const std::vector<MenuLine>&)>& ready) const {
-        const QDeadlineTimer deadline(30000);
-        std::vector<MenuLine> lines = layout();
-        while (!ready(lines) && !deadline.hasExpired()) {
-            QThread::msleep(100);
-            lines = layout();
-        }
+    wait_for_menu(std::string_view what,
+                  const std::function<bool(const std::vector<MenuLine>&)>& ready) const {
+        std::vector<MenuLine> lines;
+        EXPECT_TRUE(wait_until(what,
+                               [&] {
+                                   lines = layout();
+                                   return ready(lines);
+                               }))
+            << "the menu read last: " << labels_of(lines).join(QStringLiteral(" | ")).toStdString();
         return lines;
     }
 
@@ -157,7 +148,6 @@ protected:
     HostSandbox sandbox;
     PrivateBus bus{sandbox};
     QProcessEnvironment extra_env;
-    QProcess watcher;
     QString service;
     QString menu_path;
 };
@@ -171,8 +161,9 @@ TEST_F(TrayMenu, TheMenuFollowsTheAgentAndItsLinesAct) {
     HostProcess host(sandbox);
     start(host);
 
-    std::vector<MenuLine> lines =
-        wait_for_menu([](const auto& l) { return has(l, QStringLiteral("Pause watching")); });
+    std::vector<MenuLine> lines = wait_for_menu("a menu that offers a pause", [](const auto& l) {
+        return has(l, QStringLiteral("Pause watching"));
+    });
     ASSERT_FALSE(lines.empty());
     EXPECT_FALSE(lines.front().enabled) << "the state line is not a choice";
     EXPECT_EQ(labels_of(lines).mid(1),
@@ -184,7 +175,8 @@ TEST_F(TrayMenu, TheMenuFollowsTheAgentAndItsLinesAct) {
 
     // The agent pauses, says so, and the menu offers to resume.
     click(QStringLiteral("Pause watching"));
-    lines = wait_for_menu([](const auto& l) { return has(l, QStringLiteral("Resume watching")); });
+    lines = wait_for_menu("a menu that offers to resume",
+                          [](const auto& l) { return has(l, QStringLiteral("Resume watching")); });
     EXPECT_TRUE(has(lines, QStringLiteral("Resume watching")));
     EXPECT_FALSE(has(lines, QStringLiteral("Pause watching")));
     EXPECT_TRUE(read_text(agent_home() + QStringLiteral("/recording.json"))
@@ -205,8 +197,9 @@ TEST_F(TrayMenu, TheMenuSpeaksTheChosenLanguage) {
     HostProcess host(sandbox);
     start(host);
 
-    const std::vector<MenuLine> lines =
-        wait_for_menu([](const auto& l) { return has(l, QStringLiteral("Pas encore connecté")); });
+    const std::vector<MenuLine> lines = wait_for_menu("a menu in French", [](const auto& l) {
+        return has(l, QStringLiteral("Pas encore connecté"));
+    });
     EXPECT_EQ(labels_of(lines),
               (QStringList{QStringLiteral("Pas encore connecté"), QStringLiteral("Ouvrir Harlune"),
                            QStringLiteral("Quitter Harlune")}))

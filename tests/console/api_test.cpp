@@ -1,4 +1,5 @@
-#include "console_server.h"
+#include "support/case_name.h"
+#include "support/console_server.h"
 
 #include <gtest/gtest.h>
 
@@ -167,8 +168,7 @@ TEST(WatchStart, AsksForTheNoticeThenLetsRecordingStart) {
 
 TEST(WatchStart, TheOwnerAcceptsAHeldAiNotice) {
     ConsoleServer server;
-    Browser owner(server);
-    owner.sign_in("owner@maple.test");
+    Browser owner = signed_in_browser(server, "owner@maple.test");
     control(owner, "hold_ai_notice");
     const std::string token = connected_computer(server, "owner@maple.test");
 

@@ -1,4 +1,5 @@
-#include "console_server.h"
+#include "support/case_name.h"
+#include "support/console_server.h"
 
 #include <QRegularExpression>
 #include <QString>
@@ -19,8 +20,7 @@ json enrol(const ConsoleServer& server, const std::string& secret, int& status) 
 
 TEST(ConnectToken, HasTheFormTheWindowReads) {
     ConsoleServer server;
-    Browser browser(server);
-    browser.sign_in("member@maple.test");
+    Browser browser = signed_in_browser(server, "member@maple.test");
     const json minted = browser.post_json("/console/account/this-computer/token", "{}").json();
     const std::string token = minted.at("token").get<std::string>();
     EXPECT_TRUE(QRegularExpression(QStringLiteral("^hl_ct_[A-Za-z0-9_-]{16,128}$"))
@@ -32,10 +32,8 @@ TEST(ConnectToken, HasTheFormTheWindowReads) {
 
 TEST(ConnectToken, ConnectsOnceForThePersonWhoMadeIt) {
     ConsoleServer server;
-    Browser member(server);
-    member.sign_in("member@maple.test");
-    Browser owner(server);
-    owner.sign_in("owner@birch.test");
+    Browser member = signed_in_browser(server, "member@maple.test");
+    Browser owner = signed_in_browser(server, "owner@birch.test");
     const std::string member_token = connect_token(member);
     const std::string owner_token = connect_token(owner);
 
@@ -61,8 +59,7 @@ TEST(ConnectToken, ConnectsOnceForThePersonWhoMadeIt) {
 
 TEST(ConnectToken, ExpiresAfterItsLifetime) {
     ConsoleServer server({QStringLiteral("--test-token-lifetime"), QStringLiteral("0")});
-    Browser browser(server);
-    browser.sign_in("member@maple.test");
+    Browser browser = signed_in_browser(server, "member@maple.test");
     int status = 0;
     const json answer = enrol(server, connect_token(browser), status);
     EXPECT_EQ(status, 403);
@@ -74,8 +71,7 @@ TEST(ConnectToken, IsMadeOnlyForASignedInSameOriginPost) {
     Browser stranger(server);
     EXPECT_EQ(stranger.post_json("/console/account/this-computer/token", "{}").status, 401);
 
-    Browser browser(server);
-    browser.sign_in("member@maple.test");
+    Browser browser = signed_in_browser(server, "member@maple.test");
     EXPECT_EQ(browser.post_json("/console/account/this-computer/token", "{}", "http://evil.example")
                   .status,
               403);
@@ -110,10 +106,8 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(EnrolCode, ConnectsOnceForTheChosenPerson) {
     ConsoleServer server;
-    Browser admin(server);
-    admin.sign_in("admin@maple.test");
-    const std::string code =
-        made_secret(control(admin, "make_code", {{"person", "p_maple_viewer"}}));
+    Browser admin = signed_in_browser(server, "admin@maple.test");
+    const std::string code = control_done(admin, "make_code", {{"person", "p_maple_viewer"}});
     ASSERT_TRUE(QRegularExpression(QStringLiteral("^[0-9]{6}$"))
                     .match(QString::fromStdString(code))
                     .hasMatch())
@@ -129,10 +123,8 @@ TEST(EnrolCode, ConnectsOnceForTheChosenPerson) {
 
 TEST(EnrolCode, ExpiresAfterItsLifetime) {
     ConsoleServer server({QStringLiteral("--test-token-lifetime"), QStringLiteral("0")});
-    Browser admin(server);
-    admin.sign_in("admin@maple.test");
-    const std::string code =
-        made_secret(control(admin, "make_code", {{"person", "p_maple_admin"}}));
+    Browser admin = signed_in_browser(server, "admin@maple.test");
+    const std::string code = control_done(admin, "make_code", {{"person", "p_maple_admin"}});
     int status = 0;
     const json answer = enrol(server, code, status);
     EXPECT_EQ(status, 403);
@@ -141,8 +133,7 @@ TEST(EnrolCode, ExpiresAfterItsLifetime) {
 
 TEST(EnrolCode, IsMadeOnlyForAPersonOfTheOwnOrganization) {
     ConsoleServer server;
-    Browser admin(server);
-    admin.sign_in("admin@maple.test");
+    Browser admin = signed_in_browser(server, "admin@maple.test");
     const Reply page = control(admin, "make_code", {{"person", "p_birch_owner"}});
     EXPECT_EQ(page.status, 400);
     EXPECT_EQ(made_secret(page), "");
@@ -158,10 +149,8 @@ class Invitation : public testing::TestWithParam<PastedCase> {};
 
 TEST_P(Invitation, ConnectsOnceForTheInvitedPerson) {
     ConsoleServer server;
-    Browser owner(server);
-    owner.sign_in("owner@maple.test");
-    const std::string link =
-        made_secret(control(owner, "make_invitation", {{"person", "p_maple_member"}}));
+    Browser owner = signed_in_browser(server, "owner@maple.test");
+    const std::string link = control_done(owner, "make_invitation", {{"person", "p_maple_member"}});
     ASSERT_EQ(link.rfind(server.origin() + "/console/join/hl_inv_", 0), 0U) << link;
 
     const json body = {{"link", GetParam().paste(link)}, {"computer", "Laptop"}};
@@ -198,10 +187,8 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(Invitation, TheJoinPageShowsTheLinkWithoutSpendingIt) {
     ConsoleServer server;
-    Browser owner(server);
-    owner.sign_in("owner@maple.test");
-    const std::string link =
-        made_secret(control(owner, "make_invitation", {{"person", "p_maple_member"}}));
+    Browser owner = signed_in_browser(server, "owner@maple.test");
+    const std::string link = control_done(owner, "make_invitation", {{"person", "p_maple_member"}});
     Browser invited(server);
     const Reply page = invited.get(link.substr(server.origin().size()));
     EXPECT_EQ(page.status, 200);
@@ -233,8 +220,7 @@ TEST(ConnectPage, NamesTheSessionWithItsWords) {
     };
     ConsoleServer server;
     for (const Case& given : cases) {
-        Browser browser(server);
-        browser.sign_in(given.email);
+        Browser browser = signed_in_browser(server, given.email);
         const Reply page = browser.get("/console/account/this-computer");
         EXPECT_EQ(page.status, 200);
         EXPECT_NE(page.body.find("data-session=\"" + given.mark + "\""), std::string::npos)

@@ -1,4 +1,5 @@
-#include "console_server.h"
+#include "support/case_name.h"
+#include "support/console_server.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -33,8 +34,7 @@ TEST_P(ControlAction, ShowsInWhatTheComputerReads) {
     ASSERT_EQ(
         api(server, "POST", "decide", {{"accept", true}, {"notice_version", 1}}, token).status,
         200);
-    Browser owner(server);
-    owner.sign_in("owner@maple.test");
+    Browser owner = signed_in_browser(server, "owner@maple.test");
 
     const Reply page = control(owner, given.action, given.fields);
     EXPECT_EQ(page.status, 200);
@@ -90,8 +90,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(ControlAction, RemovingAComputerRevokesItsToken) {
     ConsoleServer server;
     const std::string token = connected_computer(server, "member@maple.test");
-    Browser owner(server);
-    owner.sign_in("owner@maple.test");
+    Browser owner = signed_in_browser(server, "owner@maple.test");
     const Reply page = control(owner, "remove_computer", {{"computer", "cmp_1"}});
     EXPECT_EQ(page.status, 200);
     EXPECT_EQ(api(server, "GET", "status", json::object(), token).status, 401);
@@ -100,8 +99,7 @@ TEST(ControlAction, RemovingAComputerRevokesItsToken) {
 TEST(ControlAction, ReachesOnlyTheOwnOrganization) {
     ConsoleServer server;
     const std::string token = connected_computer(server, "member@maple.test");
-    Browser birch(server);
-    birch.sign_in("owner@birch.test");
+    Browser birch = signed_in_browser(server, "owner@birch.test");
     EXPECT_EQ(control(birch, "add_inbox", {{"person", "p_maple_member"}}).status, 400);
     EXPECT_EQ(control(birch, "remove_computer", {{"computer", "cmp_1"}}).status, 400);
     EXPECT_EQ(api(server, "GET", "needs_you", json::object(), token).json().at("inbox"), 0);
@@ -110,8 +108,7 @@ TEST(ControlAction, ReachesOnlyTheOwnOrganization) {
 TEST(Onboarding, ASubmitLeavesTheFormAndPublishesTheNotice) {
     ConsoleServer server;
     const std::string token = connected_computer(server, "member@birch.test");
-    Browser owner(server);
-    owner.sign_in("owner@birch.test");
+    Browser owner = signed_in_browser(server, "owner@birch.test");
     EXPECT_EQ(owner.get("/console/onboarding").status, 200);
 
     const Reply refused = owner.post_form("/console/onboarding", {{"website", "x"}});
@@ -131,8 +128,7 @@ TEST(Onboarding, ASubmitLeavesTheFormAndPublishesTheNotice) {
 
 TEST(Onboarding, OnlyAnOwnerOrAdminSendsIt) {
     ConsoleServer server;
-    Browser member(server);
-    member.sign_in("member@birch.test");
+    Browser member = signed_in_browser(server, "member@birch.test");
     EXPECT_EQ(member.post_form("/console/onboarding", {{"dpa", "on"}}).status, 403);
 }
 
@@ -167,7 +163,7 @@ TEST(StateFile, ThatIsNoStateStopsTheStart) {
     ASSERT_TRUE(broken.open(QIODevice::WriteOnly));
     broken.write("{\"format\": 1}");
     broken.close();
-    ConsoleServer server({QStringLiteral("--state"), file});
+    ConsoleServer server({QStringLiteral("--state"), file}, ConsoleServer::Start::MayRefuse);
     EXPECT_EQ(server.port(), 0);
 }
 

@@ -1,4 +1,5 @@
-#include "console_server.h"
+#include "support/case_name.h"
+#include "support/console_server.h"
 
 #include <gtest/gtest.h>
 
@@ -21,8 +22,7 @@ class Escaping : public testing::TestWithParam<EscapeCase> {};
 
 TEST_P(Escaping, EveryDrawnValueIsEscaped) {
     ConsoleServer server;
-    Browser owner(server);
-    owner.sign_in("owner@maple.test");
+    Browser owner = signed_in_browser(server, "owner@maple.test");
     const Reply page = GetParam().draw(server, owner);
     EXPECT_NE(page.body.find(kEscaped), std::string::npos) << page.body;
     EXPECT_EQ(page.body.find("<script>alert"), std::string::npos);
@@ -44,8 +44,7 @@ INSTANTIATE_TEST_SUITE_P(
                    }},
         EscapeCase{"computer_name_on_computers",
                    [](const ConsoleServer& server, Browser& owner) {
-                       Browser member(server);
-                       member.sign_in("member@maple.test");
+                       Browser member = signed_in_browser(server, "member@maple.test");
                        api(server, "POST", "enrol",
                            {{"secret", connect_token(member)}, {"computer", kMarkup}});
                        return owner.get("/console/computers");
@@ -70,7 +69,7 @@ TEST(French, AppLangIsKeptAndThePagesSpeakIt) {
     EXPECT_NE(first.body.find("<title>Se connecter · Harlune</title>"), std::string::npos);
     EXPECT_EQ(browser.cookies().at("app_lang"), "fr");
 
-    browser.sign_in("member@maple.test");
+    ASSERT_EQ(browser.sign_in("member@maple.test").status, 303);
     const Reply later = browser.get("/console/team");
     EXPECT_NE(later.body.find("<title>Équipe · Harlune</title>"), std::string::npos);
     EXPECT_NE(later.body.find("Se déconnecter"), std::string::npos);
@@ -101,8 +100,7 @@ class PlaceAccess : public testing::TestWithParam<AccessCase> {};
 TEST_P(PlaceAccess, FollowsRolesAndTheAuditPeriod) {
     const AccessCase& given = GetParam();
     ConsoleServer server;
-    Browser browser(server);
-    browser.sign_in(given.email);
+    Browser browser = signed_in_browser(server, given.email);
     const Reply page = browser.get("/console" + given.path);
     EXPECT_EQ(page.status, given.status);
     EXPECT_NE(page.body.find(given.says), std::string::npos) << page.body;
@@ -184,8 +182,7 @@ TEST(DevLinks, HasEveryFixtureLink) {
 TEST(Privacy, APauseAndAWithdrawalReachTheComputer) {
     ConsoleServer server;
     const std::string token = connected_computer(server, "owner@maple.test");
-    Browser owner(server);
-    owner.sign_in("owner@maple.test");
+    Browser owner = signed_in_browser(server, "owner@maple.test");
 
     EXPECT_EQ(owner.post_form("/console/privacy", {{"action", "pause"}}).status, 303);
     EXPECT_EQ(api(server, "GET", "status", json::object(), token).json().at("off_reason"),

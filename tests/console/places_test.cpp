@@ -1,6 +1,7 @@
 // The console and the window's sidebar read one navigation data file: every place the window can
 // open is a console page, and each role opens what its list gives it.
-#include "console_server.h"
+#include "support/case_name.h"
+#include "support/console_server.h"
 
 #include <gtest/gtest.h>
 
@@ -62,9 +63,8 @@ TEST(Navigation, EveryPlaceOfTheDataIsAConsolePage) {
     const std::vector<std::string> paths = every_path(navigation());
     ASSERT_GT(paths.size(), 50U);
     ConsoleServer server;
-    Browser staff(server);
     // An owner in the operator's own organization, and platform staff: every place opens.
-    staff.sign_in("staff@harlune.test");
+    Browser staff = signed_in_browser(server, "staff@harlune.test");
     for (const std::string& path : paths) {
         EXPECT_EQ(staff.get("/console" + path).status, 200)
             << "\"" << path << "\" is a place in " << kData << " that the console does not serve";
@@ -85,8 +85,7 @@ TEST_P(RoleLists, EveryPlaceOfTheRolesListOpens) {
     const json data = navigation();
     const std::vector<std::string> places = every_path(data);
     ConsoleServer server;
-    Browser browser(server);
-    browser.sign_in(GetParam().email);
+    Browser browser = signed_in_browser(server, GetParam().email);
     for (const json& entry : data.at(GetParam().list)) {
         const auto path = entry.get<std::string>();
         if (holds(places, path)) {
@@ -108,8 +107,7 @@ class OwnPages : public testing::TestWithParam<std::string> {};
 // The pages the window opens from its own buttons rather than from the navigation.
 TEST_P(OwnPages, OpenForEveryRole) {
     ConsoleServer server;
-    Browser browser(server);
-    browser.sign_in(GetParam());
+    Browser browser = signed_in_browser(server, GetParam());
     for (const std::string path : {"/account", "/settings", "/privacy?tab=sharing"}) {
         EXPECT_EQ(browser.get("/console" + path).status, 200) << path;
     }

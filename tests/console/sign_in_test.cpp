@@ -1,4 +1,5 @@
-#include "console_server.h"
+#include "support/case_name.h"
+#include "support/console_server.h"
 
 #include <gtest/gtest.h>
 
@@ -63,8 +64,7 @@ TEST(SignInCookie, IsHttpOnlyLaxAndForTheConsoleOnly) {
 
 TEST(SignInCookie, EachSignInGetsAFreshSession) {
     ConsoleServer server;
-    Browser browser(server);
-    browser.sign_in("member@maple.test");
+    Browser browser = signed_in_browser(server, "member@maple.test");
     const std::string first = browser.cookies().at("harlune_session");
     browser.sign_in("member@maple.test");
     const std::string second = browser.cookies().at("harlune_session");
@@ -110,8 +110,7 @@ class SignOut : public testing::TestWithParam<SignOutCase> {};
 TEST_P(SignOut, EndsTheSessionAndFollowsOnlyAConsolePath) {
     const SignOutCase& given = GetParam();
     ConsoleServer server;
-    Browser browser(server);
-    browser.sign_in("owner@maple.test");
+    Browser browser = signed_in_browser(server, "owner@maple.test");
     const std::string session = browser.cookies().at("harlune_session");
 
     const Reply answer =

@@ -3,18 +3,14 @@
 import assert from 'node:assert/strict';
 import { readFileSync } from 'node:fs';
 import { after, before, test } from 'node:test';
-import { startHost } from './lib/app.mjs';
-import { attachTestClient, call, waitForEvent } from './lib/channel.mjs';
+import { assertOnlyHostLog, startHost } from './lib/app.mjs';
+import { attachAfterStart, call, waitForEvent } from './lib/channel.mjs';
 
 let host;
 
 before(async () => {
   host = await startHost();
-  await host.page.waitForFunction(() => document.querySelector('#version')?.textContent, undefined, {
-    polling: 100,
-    timeout: 15000,
-  });
-  await attachTestClient(host.page);
+  await attachAfterStart(host.page);
 });
 
 after(async () => {
@@ -71,10 +67,5 @@ test("the agent's events reach the page", async () => {
 });
 
 test('standard error holds only the host’s own log lines', () => {
-  const foreign = host
-    .stderr()
-    .split('\n')
-    .filter((line) => line && !line.startsWith('DevTools listening on '))
-    .filter((line) => !/^(ERROR|WARN|INFO) /.test(line));
-  assert.deepEqual(foreign, []);
+  assertOnlyHostLog(host);
 });

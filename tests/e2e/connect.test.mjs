@@ -4,9 +4,8 @@ import assert from 'node:assert/strict';
 import { mkdirSync, mkdtempSync, readFileSync, rmSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
-import { setTimeout as sleep } from 'node:timers/promises';
 import { after, before, test } from 'node:test';
-import { startHost } from './lib/app.mjs';
+import { assertOnlyHostLog, startHost } from './lib/app.mjs';
 import { startConsole } from './lib/console.mjs';
 import { tapChannel, tappedCalls, tappedEvents } from './lib/channel-tap.mjs';
 import { until } from './lib/until.mjs';
@@ -103,18 +102,27 @@ test('signing in there connects this computer with the one-time token', async ()
   assert.equal(await host.page.evaluate(() => document.querySelector('[role=alert]')), null);
 });
 
+// Moves the pane's address in place, as the console's connect page does, and waits until the
+// page has heard of it.
+async function moveInPlace(path, title) {
+  await pane.evaluate(
+    ([p, t]) => {
+      history.replaceState(null, '', `/console${p}`);
+      document.title = t;
+    },
+    [path, title],
+  );
+  await until(`the page hearing of ${path}`, async () =>
+    (await tappedEvents(host.page, 'console-nav')).some((e) => e.path === path),
+  );
+}
+
 test('the same token reported again does not enrol again', async () => {
   const before = readFileSync(join(agentHome, 'agent.json'), 'utf8');
-  const again = `/account/this-computer/connect/${token}?again=1`;
-  await pane.evaluate((p) => {
-    history.replaceState(null, '', `/console${p}`);
-    document.title = 'Again';
-  }, again);
-  await until('the page hearing the same token again', async () =>
-    (await tappedEvents(host.page, 'console-nav')).some((e) => e.path === again),
-  );
-  // An enrol would go out at once; give it time to show.
-  await sleep(1000);
+  await moveInPlace(`/account/this-computer/connect/${token}?again=1`, 'Again');
+  // The page hears of a later move only after it has handled the token again; an enrol would
+  // have gone out while it did, before this.
+  await moveInPlace('/account/this-computer?after=1', 'After');
   assert.deepEqual(await enrols(), [{ secret: token }]);
   assert.equal(readFileSync(join(agentHome, 'agent.json'), 'utf8'), before);
   assert.equal(await screenShown(), 'consent');
@@ -122,10 +130,5 @@ test('the same token reported again does not enrol again', async () => {
 });
 
 test('standard error holds only the host’s own log lines', () => {
-  const foreign = host
-    .stderr()
-    .split('\n')
-    .filter((line) => line && !line.startsWith('DevTools listening on '))
-    .filter((line) => !/^(ERROR|WARN|INFO) /.test(line));
-  assert.deepEqual(foreign, []);
+  assertOnlyHostLog(host);
 });

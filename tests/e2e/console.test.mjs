@@ -2,25 +2,15 @@
 // console: what they show, where their pages may go, what the main page hears of them.
 import assert from 'node:assert/strict';
 import { spawnSync } from 'node:child_process';
-import {
-  chmodSync,
-  copyFileSync,
-  existsSync,
-  mkdirSync,
-  mkdtempSync,
-  readFileSync,
-  rmSync,
-  writeFileSync,
-} from 'node:fs';
+import { chmodSync, existsSync, mkdirSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { fileURLToPath } from 'node:url';
-import { setTimeout as sleep } from 'node:timers/promises';
 import { after, before, test } from 'node:test';
-import { startHost } from './lib/app.mjs';
+import { assertOnlyHostLog, installWithFakeAgent, startHost } from './lib/app.mjs';
 import { attachTestClient, call, waitForEvent } from './lib/channel.mjs';
 import { startConsole } from './lib/console.mjs';
-import { until } from './lib/until.mjs';
+import { lastRead, patience, until } from './lib/until.mjs';
 
 // The dev and ci builds' built-in service address is http://127.0.0.1:47615/api.
 const CONSOLE_PORT = 47615;
@@ -36,9 +26,12 @@ let host;
 let pane;
 
 // Resolves when the page's view is gone.
-function closing(page, timeout = 20000) {
+function closing(page) {
   return new Promise((resolve, reject) => {
-    const timer = setTimeout(() => reject(new Error(`${page.url()} did not close`)), timeout);
+    const timer = setTimeout(
+      () => reject(new Error(`${page.url()} did not close`)),
+      patience(30000),
+    );
     page.once('close', () => {
       clearTimeout(timer);
       resolve();
@@ -78,27 +71,30 @@ async function clickAt(page, selector) {
 }
 
 // Where the pane is seen inside the main window, as "WxH+X+Y": its page is painted in one colour
-// for a moment and looked for on the window's real picture.
-async function paneOnScreen(mainWindow) {
+// and looked for on the window's real picture until it shows where `expected` says, or the wait
+// ends; the place last seen.
+async function paneOnScreen(mainWindow, expected) {
   await pane.evaluate(() => {
     document.documentElement.style.cssText = 'background: rgb(255, 0, 255); overflow: hidden';
     document.body.style.visibility = 'hidden';
   });
-  await sleep(300);
-  const found = spawnSync(
-    'sh',
-    [
-      '-c',
-      `import -silent -window ${mainWindow} png:- | ` +
-        "convert png:- -fill black +opaque 'rgb(255,0,255)' -format '%@' info:",
-    ],
-    { encoding: 'utf8' },
-  );
+  const seen = await lastRead(() => {
+    const found = spawnSync(
+      'sh',
+      [
+        '-c',
+        `import -silent -window ${mainWindow} png:- | ` +
+          "convert png:- -fill black +opaque 'rgb(255,0,255)' -format '%@' info:",
+      ],
+      { encoding: 'utf8' },
+    );
+    return found.stdout.trim();
+  }, expected);
   await pane.evaluate(() => {
     document.documentElement.style.cssText = '';
     document.body.style.visibility = '';
   });
-  return found.stdout.trim();
+  return seen;
 }
 
 function visibility(page) {
@@ -131,12 +127,8 @@ before(async () => {
   console2 = await startConsole({ port: 0 });
 
   // A copy of the program beside an agent that names another console once asked to.
-  const install = join(root, 'install');
-  mkdirSync(join(install, 'agent'), { recursive: true });
-  copyFileSync(process.env.HARLUNE_HOST_BINARY, join(install, 'harlune'));
-  copyFileSync(process.env.HARLUNE_FAKE_AGENT, join(install, 'agent', 'harlune-agent'));
   host = await startHost({
-    binary: join(install, 'harlune'),
+    binary: installWithFakeAgent(join(root, 'install')),
     env: {
       PATH: `${bin}:${process.env.PATH}`,
       HARLUNE_FAKE_AGENT_MODE: 'dashboard_on_hello',
@@ -146,7 +138,7 @@ before(async () => {
   });
   await host.page.waitForFunction(() => typeof window.QWebChannel === 'function' && window.qt, undefined, {
     polling: 100,
-    timeout: 15000,
+    timeout: patience(30000),
   });
   await attachTestClient(host.page);
 });
@@ -192,26 +184,30 @@ test('bad paths and bad rectangles give their texts and open nothing', async () 
     ['console_bounds', { bounds: { ...RECT, height: 0 } }, place],
     ['open_dashboard', { path: 'inbox' }, page],
   ];
+  const known = allPages();
   for (const [name, args, failure] of cases) {
     assert.deepEqual(await call(host.page, name, args), { ok: false, value: failure }, JSON.stringify(args));
   }
-  await sleep(500);
+  // A view the host opens later shows up after any it opened before: once the pane shown next
+  // is here, a view opened by the refused calls would be here too.
+  assert.deepEqual(await show('/dev/links'), OK);
+  pane = await newPage(known, `${console1.base}/dev/links`);
   assert.deepEqual(
-    allPages().filter((p) => p.url().startsWith(console1.origin)),
-    [],
-    'no view opened',
+    allPages()
+      .filter((p) => !known.includes(p))
+      .map((p) => p.url()),
+    [`${console1.base}/dev/links`],
+    'no view opened but the pane shown after',
   );
 });
 
 test('the pane shows a console page over the given rectangle and follows it', async () => {
-  const known = allPages();
-  assert.deepEqual(await show('/dev/links'), OK);
-  pane = await newPage(known, `${console1.base}/dev/links`);
+  // The pane is the one the test before opened with console_show('/dev/links').
   await pane.waitForSelector('#move-in-place');
   await until('the pane at its size', async () => (await innerSize(pane)).join() === '640,480');
   assert.equal(await visibility(pane), 'visible');
   const [mainWindow] = visibleHarluneWindows();
-  assert.equal(await paneOnScreen(mainWindow), '640x480+180+40');
+  assert.equal(await paneOnScreen(mainWindow, '640x480+180+40'), '640x480+180+40');
 
   await waitForEvent(host.page, 'console-loading', (p) => p.loading === true);
   await waitForEvent(host.page, 'console-loading', (p) => p.loading === false);
@@ -222,7 +218,7 @@ test('the pane shows a console page over the given rectangle and follows it', as
     OK,
   );
   await until('the pane at its new size', async () => (await innerSize(pane)).join() === '500,300');
-  assert.equal(await paneOnScreen(mainWindow), '500x300+100+60');
+  assert.equal(await paneOnScreen(mainWindow, '500x300+100+60'), '500x300+100+60');
 
   assert.deepEqual(await call(host.page, 'console_hide'), OK);
   await until('the pane hidden', async () => (await visibility(pane)) === 'hidden');
@@ -257,26 +253,35 @@ test('console pages are marked as inside the app, and get no bridge to the host'
 
 test('links away from the console leave the pane: https and mail to the system, http nowhere', async () => {
   // A link to a new window over https, beside the page's own, which leads to the console itself
-  // over http here.
+  // over http here; and a last https link, clicked after all others.
   await pane.evaluate(() => {
-    const link = document.createElement('a');
-    link.id = 'new-window-https';
-    link.href = 'https://example.org/harlune-new-window';
-    link.target = '_blank';
-    link.textContent = 'new window over https';
-    document.body.prepend(link);
+    for (const [id, href, target] of [
+      ['new-window-https', 'https://example.org/harlune-new-window', '_blank'],
+      ['last-https', 'https://example.org/harlune-last', ''],
+    ]) {
+      const link = document.createElement('a');
+      link.id = id;
+      link.href = href;
+      link.target = target;
+      link.textContent = id;
+      document.body.prepend(link);
+    }
   });
   const before = allPages().length;
   const links = ['#http-out', '#other-port', '#sign-in-http', '#new-window'];
-  for (const id of [...links, '#https-out', '#mail', '#new-window-https']) {
+  for (const id of [...links, '#https-out', '#mail', '#new-window-https', '#last-https']) {
     await clickAt(pane, id);
   }
-  await until('the opener called three times', () => openedAddresses().length >= 3);
-  await sleep(500);
+  // The host decides on the clicks in order: once the last one reached the opener, whatever
+  // the others were going to do has been done.
+  await until('the opener called for the last link', () =>
+    openedAddresses().includes('https://example.org/harlune-last'),
+  );
   assert.deepEqual(openedAddresses(), [
     'https://example.org/harlune-test',
     'mailto:help@harlune.test',
     'https://example.org/harlune-new-window',
+    'https://example.org/harlune-last',
   ]);
   assert.equal(pane.url(), `${console1.base}/dev/links`, 'the pane stayed on its page');
   assert.equal(await pane.evaluate(() => window.keptByTheTest), 'still here', 'and did not load');
@@ -318,13 +323,31 @@ test('Ctrl+2 in the pane goes to the console’s work page', async () => {
   await pane.fill('#password', 'demo-password');
   await Promise.all([pane.waitForURL(`${console1.base}/dev/links`), pane.click('#sign-in')]);
 
+  // What the console script made of each key, kept across the move: a key it acts on has its
+  // default prevented by the time the page's own listeners hear it.
+  await pane.evaluate(() => {
+    window.addEventListener('keydown', (event) => {
+      if (['Control', 'Shift'].includes(event.key)) {
+        return;
+      }
+      const seen = JSON.parse(sessionStorage.getItem('keys-seen') ?? '[]');
+      seen.push({ key: event.key, acted: event.defaultPrevented });
+      sessionStorage.setItem('keys-seen', JSON.stringify(seen));
+    });
+  });
   await pane.keyboard.press('Control+9');
   await pane.keyboard.press('Control+Shift+2');
-  await sleep(500);
   assert.equal(pane.url(), `${console1.base}/dev/links`, 'other keys do nothing');
   await pane.keyboard.press('Control+2');
   await pane.waitForURL(`${console1.base}/work`);
   await waitForEvent(host.page, 'console-nav', (p) => p.path === '/work');
+  // The keys before it were handled before Ctrl+2 moved the pane: the script left them alone.
+  const keys = await pane.evaluate(() => JSON.parse(sessionStorage.getItem('keys-seen') ?? '[]'));
+  assert.deepEqual(
+    keys.map((k) => k.acted),
+    [false, false, true],
+    `other keys do nothing: ${JSON.stringify(keys)}`,
+  );
 });
 
 test('the dashboard window opens once, is reused, and opens again after it is closed', async () => {
@@ -403,10 +426,5 @@ test('when the agent names another console, the next show rebuilds the pane ther
 });
 
 test('standard error holds only the host’s own log lines', () => {
-  const foreign = host
-    .stderr()
-    .split('\n')
-    .filter((line) => line && !line.startsWith('DevTools listening on '))
-    .filter((line) => !/^(ERROR|WARN|INFO) /.test(line));
-  assert.deepEqual(foreign, []);
+  assertOnlyHostLog(host);
 });

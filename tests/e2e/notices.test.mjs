@@ -1,12 +1,11 @@
 // Muted notices in the running program: nothing reaches the desktop, the page is still told.
 import assert from 'node:assert/strict';
-import { copyFileSync, mkdirSync } from 'node:fs';
 import { join } from 'node:path';
-import { setTimeout as sleep } from 'node:timers/promises';
 import { after, before, test } from 'node:test';
-import { startHost } from './lib/app.mjs';
-import { attachTestClient, call, waitForEvent } from './lib/channel.mjs';
-import { startDesktop, waitForFile } from './lib/notices.mjs';
+import { installWithFakeAgent, startHost } from './lib/app.mjs';
+import { attachAfterStart, call, waitForEvent } from './lib/channel.mjs';
+import { startDesktop } from './lib/notices.mjs';
+import { until } from './lib/until.mjs';
 
 let desktop;
 let host;
@@ -14,29 +13,26 @@ let host;
 before(async () => {
   desktop = await startDesktop();
   // A copy of the program with an agent beside it that reports counts once greeted.
-  const install = join(desktop.root, 'install');
-  mkdirSync(join(install, 'agent'), { recursive: true });
-  copyFileSync(process.env.HARLUNE_HOST_BINARY, join(install, 'harlune'));
-  copyFileSync(process.env.HARLUNE_FAKE_AGENT, join(install, 'agent', 'harlune-agent'));
   host = await startHost({
-    binary: join(install, 'harlune'),
+    binary: installWithFakeAgent(join(desktop.root, 'install')),
     env: {
       DBUS_SESSION_BUS_ADDRESS: desktop.address,
       HARLUNE_FAKE_AGENT_MODE: 'needs_on_hello',
-      HARLUNE_FAKE_AGENT_DONE: join(desktop.root, 'agent.done'),
     },
   });
-  await host.page.waitForFunction(() => document.querySelector('#version')?.textContent, undefined, {
-    polling: 100,
-    timeout: 15000,
-  });
-  await attachTestClient(host.page);
+  await attachAfterStart(host.page);
 });
 
 after(async () => {
   await host?.close();
   desktop?.close();
 });
+
+function noticeEvents() {
+  return host.page
+    .evaluate(() => window.testBridge.events)
+    .then((events) => events.filter((e) => e.name === 'needs-you-notice'));
+}
 
 test('with notifications off the page still hears of what waits, and the desktop does not', async () => {
   assert.deepEqual(await call(host.page, 'set_notify', { on: false }), { ok: true, value: false });
@@ -45,11 +41,24 @@ test('with notifications off the page still hears of what waits, and the desktop
   const inbox = await waitForEvent(host.page, 'needs-you-notice', (p) => p.path === '/inbox');
   assert.deepEqual(inbox, { path: '/inbox' });
   await waitForEvent(host.page, 'needs-you-notice', (p) => p.path === '/sign-in-codes');
-  await waitForFile(join(desktop.root, 'agent.done'));
-  await sleep(1000);
-  assert.deepEqual(desktop.notifications(), []);
-  const notices = (await host.page.evaluate(() => window.testBridge.events)).filter(
-    (e) => e.name === 'needs-you-notice',
+  // The host hands each count on to the page after the notice it raised, if any: once the last
+  // counts are here, every notice of the series has been decided.
+  await waitForEvent(
+    host.page,
+    'agent',
+    (p) => p.event === 'needs_you' && p.data?.inbox === 1 && p.data?.sign_in_codes === 1,
   );
+  assert.deepEqual(desktop.notifications(), []);
+  const notices = await noticeEvents();
   assert.equal(notices.length, 2, 'the same counts twice raise nothing the second time');
+
+  // Back on, the next rise reaches the desktop the way a muted notice would have gone before it.
+  assert.deepEqual(await call(host.page, 'set_notify', { on: true }), { ok: true, value: true });
+  assert.equal((await call(host.page, 'agent', { cmd: 'hello' })).ok, true);
+  await until('a notice on the desktop', () => desktop.notifications().length > 0);
+  assert.deepEqual(
+    desktop.notifications().map((n) => n.summary),
+    ['A sign-in code is needed'],
+    'nothing reached the desktop while notifications were off',
+  );
 });

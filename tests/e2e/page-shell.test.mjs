@@ -5,6 +5,7 @@ import { after, afterEach, before, beforeEach, test } from 'node:test';
 import { launchChromium } from './lib/chromium.mjs';
 import { servePage } from './lib/page-server.mjs';
 import { SimulatedHost, never } from './lib/simulated-host.mjs';
+import { until } from './lib/until.mjs';
 
 const INFO = {
   version: '0.1.74',
@@ -54,16 +55,6 @@ async function open(host) {
   return failures;
 }
 
-async function waitFor(predicate, what) {
-  for (let i = 0; i < 100; i += 1) {
-    if (predicate()) {
-      return;
-    }
-    await new Promise((resume) => setTimeout(resume, 50));
-  }
-  assert.fail(`waited in vain for ${what}`);
-}
-
 test('Starting… first; the stopped agent offers Restart, which asks the host', async () => {
   const host = new SimulatedHost()
     .on('app_info', () => INFO)
@@ -85,7 +76,7 @@ test('Starting… first; the stopped agent offers Restart, which asks the host',
 
   // The agent's "ready" brings the refresh.
   await host.emitAgent('ready');
-  await waitFor(() => host.callsOf('agent').length === 2, 'a second status request');
+  await until('a second status request', () => host.callsOf('agent').length === 2);
   assert.deepEqual(failures, []);
 });
 

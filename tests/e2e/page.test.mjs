@@ -1,13 +1,14 @@
 // The window page in the running program: what it draws from the host's facts and the agent's
 // answers, with the reference agent and with an agent that keeps stopping.
 import assert from 'node:assert/strict';
-import { copyFileSync, existsSync, mkdirSync, mkdtempSync, readFileSync, rmSync } from 'node:fs';
+import { existsSync, mkdtempSync, readFileSync, rmSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { after, before, describe, test } from 'node:test';
-import { startHost } from './lib/app.mjs';
+import { installWithFakeAgent, startHost } from './lib/app.mjs';
+import { patience, until } from './lib/until.mjs';
 
-const WAIT = { polling: 100, timeout: 15000 };
+const WAIT = { polling: 100, timeout: patience(30000) };
 
 describe('with the reference agent', () => {
   let host;
@@ -35,7 +36,7 @@ describe('with the reference agent', () => {
   test("the agent's status decides the screen: not connected yet, the console's sign-in", async () => {
     await host.page
       .locator('[role="status"][aria-label="Loading the console…"]')
-      .waitFor({ timeout: 15000 });
+      .waitFor({ timeout: patience(30000) });
     assert.equal(await host.page.evaluate(() => document.documentElement.lang), 'en');
   });
 });
@@ -47,11 +48,8 @@ describe('with an agent that ends as soon as it starts', () => {
   before(async () => {
     // A copy of the program with the misbehaving agent beside it.
     install = mkdtempSync(join(tmpdir(), 'harlune-e2e-install-'));
-    mkdirSync(join(install, 'agent'));
-    copyFileSync(process.env.HARLUNE_HOST_BINARY, join(install, 'harlune'));
-    copyFileSync(process.env.HARLUNE_FAKE_AGENT, join(install, 'agent', 'harlune-agent'));
     host = await startHost({
-      binary: join(install, 'harlune'),
+      binary: installWithFakeAgent(install),
       env: {
         HARLUNE_FAKE_AGENT_MODE: 'exit_at_once',
         HARLUNE_FAKE_AGENT_LAUNCHES: join(install, 'launches'),
@@ -73,14 +71,13 @@ describe('with an agent that ends as soon as it starts', () => {
 
   test('the page tells that Harlune stopped, and Restart starts the agent again', async () => {
     // Five ends within two minutes give the agent up, about 15 seconds after the first launch.
-    await host.page.getByRole('heading', { name: 'Harlune stopped' }).waitFor({ timeout: 45000 });
+    await host.page
+      .getByRole('heading', { name: 'Harlune stopped' })
+      .waitFor({ timeout: patience(60000) });
     const before = launchCount();
     assert.equal(before, 5);
     await host.page.getByRole('button', { name: 'Restart' }).click();
-    await host.page.getByText('Starting…').waitFor({ timeout: 15000 });
-    for (let i = 0; launchCount() === before; i += 1) {
-      assert.ok(i < 100, 'the host launched the agent again');
-      await new Promise((resume) => setTimeout(resume, 100));
-    }
+    await host.page.getByText('Starting…').waitFor({ timeout: patience(30000) });
+    await until('the host to launch the agent again', () => launchCount() > before);
   });
 });

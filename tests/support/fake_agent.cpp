@@ -12,13 +12,16 @@
 //   not_utf8         prints a line that is not UTF-8, then sleeps without reading
 //   stray_replies    before each real reply, sends replies that must not answer it
 //   needs_script     like echo, and pushes a fixed series of needs_you counts after ready;
-//                    then creates the file named by HARLUNE_FAKE_AGENT_DONE, if any
+//                    then prints the line "needs_you series sent", which is no message, so
+//                    that the host logs it once it has handled every count before it, and
+//                    creates the file named by HARLUNE_FAKE_AGENT_DONE, if any
 //   needs_on_hello   the same series, sent once the request "hello" has been answered
 //   dashboard_on_hello  a connected computer: "status" answers a connected status without a
 //                    dashboard_url; once "hello" has been answered it pushes a status whose
 //                    dashboard_url is HARLUNE_FAKE_AGENT_DASHBOARD_URL
 // In every mode but exit_at_once and not_utf8 the commands "late" (answers after args.delay_ms),
-// "hold" (answered only once two more requests have come, then in reverse order) and
+// "hold" (says it holds it with the event "holding" whose data is its args, and answers it only
+// once two more have come, then the three in reverse order) and
 // "crash_later" (ends with status 1 after 300 ms, unanswered) are understood.
 
 #include <nlohmann/json.hpp>
@@ -110,6 +113,7 @@ void send_needs_series() {
             std::this_thread::sleep_for(std::chrono::milliseconds(300));
             print_line(json{{"event", "needs_you"}, {"data", counts}}.dump());
         }
+        print_line("needs_you series sent");
         if (const char* done = std::getenv("HARLUNE_FAKE_AGENT_DONE")) {
             std::ofstream{done};
         }
@@ -188,6 +192,7 @@ int main(int argc, char** argv) {
                 reply(request);
             }).detach();
         } else if (cmd == "hold") {
+            print_line(json{{"event", "holding"}, {"data", request.at("args")}}.dump());
             held.push_back(request);
             if (held.size() == 3) {
                 for (auto it = held.rbegin(); it != held.rend(); ++it) {

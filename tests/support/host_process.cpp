@@ -1,14 +1,13 @@
 #include "support/host_process.h"
 
-#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QRegularExpression>
 #include <QTcpServer>
 #include <QTcpSocket>
-#include <QThread>
 
 #include <csignal>
 
@@ -24,15 +23,24 @@ quint16 free_port() {
 QByteArray http_get(quint16 port, const QByteArray& path) {
     QTcpSocket socket;
     socket.connectToHost(QHostAddress::LocalHost, port);
-    if (!socket.waitForConnected(1000)) {
+    if (!socket.waitForConnected(patience_ms())) {
         return {};
     }
     socket.write("GET " + path + " HTTP/1.1\r\nHost: 127.0.0.1\r\nConnection: close\r\n\r\n");
+    // The whole answer, however slowly it comes: half an answer would read as no page at all.
     QByteArray response;
-    while (socket.waitForReadyRead(2000)) {
+    while (socket.waitForReadyRead(patience_ms()) || socket.bytesAvailable() > 0) {
         response += socket.readAll();
+        const qsizetype body = response.indexOf("\r\n\r\n");
+        static const QRegularExpression length(QStringLiteral("\r\ncontent-length: *(\\d+)"),
+                                               QRegularExpression::CaseInsensitiveOption);
+        const QRegularExpressionMatch given =
+            length.match(QString::fromLatin1(response.left(body < 0 ? 0 : body)));
+        if (body >= 0 && given.hasMatch() &&
+            response.size() - body - 4 >= given.captured(1).toLongLong()) {
+            return response.mid(body + 4);
+        }
     }
-    response += socket.readAll();
     const qsizetype body = response.indexOf("\r\n\r\n");
     return body < 0 ? QByteArray() : response.mid(body + 4);
 }
@@ -87,20 +95,21 @@ QProcessEnvironment HostSandbox::environment() const {
 }
 
 HostProcess::HostProcess(const HostSandbox& sandbox, const QString& name)
-    : stderr_file_(sandbox.path(name + QStringLiteral(".stderr"))) {
+    : log_(QStringLiteral("Harlune (%1)").arg(name),
+           sandbox.path(name + QStringLiteral(".stderr"))) {
     process_.setProgram(QStringLiteral(HARLUNE_HOST_BINARY));
     process_.setProcessEnvironment(sandbox.environment());
     process_.setWorkingDirectory(sandbox.path(QStringLiteral("home")));
     process_.setStandardOutputFile(QProcess::nullDevice());
-    process_.setStandardErrorFile(stderr_file_);
+    log_.capture(process_);
 }
 
 HostProcess::~HostProcess() {
     if (running()) {
         terminate();
-        if (!process_.waitForFinished(10000)) {
+        if (!process_.waitForFinished(patience_ms())) {
             process_.kill();
-            process_.waitForFinished(5000);
+            process_.waitForFinished(patience_ms());
         }
     }
 }
@@ -115,7 +124,9 @@ void HostProcess::use_program(const QString& program, const QProcessEnvironment&
 void HostProcess::start(const QStringList& arguments) {
     process_.setArguments(arguments);
     process_.start();
-    process_.waitForStarted(10000);
+    EXPECT_TRUE(process_.waitForStarted(patience_ms()))
+        << process_.program().toStdString()
+        << " did not start: " << process_.errorString().toStdString();
 }
 
 void HostProcess::terminate() {
@@ -129,9 +140,8 @@ int HostProcess::wait_for_exit(int timeout_ms) {
     return process_.exitCode();
 }
 
-QByteArray HostProcess::standard_error() {
-    QFile file(stderr_file_);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+QByteArray HostProcess::standard_error() const {
+    return log_.text();
 }
 
 std::vector<qint64> child_processes(qint64 pid, const QString& name) {
@@ -173,9 +183,8 @@ bool process_running(qint64 pid) {
     return close > 0 && line.mid(close + 2, 1) != "Z";
 }
 
-bool wait_for_main_page(quint16 devtools_port, int timeout_ms) {
-    const QDeadlineTimer deadline(timeout_ms);
-    while (!deadline.hasExpired()) {
+testing::AssertionResult wait_for_main_page(quint16 devtools_port) {
+    return wait_until("the main page to load with its title", [devtools_port] {
         const QJsonArray targets =
             QJsonDocument::fromJson(http_get(devtools_port, "/json/list")).array();
         for (const QJsonValue& target : targets) {
@@ -186,7 +195,6 @@ bool wait_for_main_page(quint16 devtools_port, int timeout_ms) {
                 return true;
             }
         }
-        QThread::msleep(100);
-    }
-    return false;
+        return false;
+    });
 }

@@ -1,5 +1,8 @@
 #pragma once
 
+#include "support/error_log.h"
+#include "support/wait.h"
+
 #include <QByteArray>
 #include <QProcess>
 #include <QProcessEnvironment>
@@ -48,12 +51,12 @@ public:
     // Asks the program to end as the system does at log-out.
     void terminate();
     // Waits for the end; the exit status, or -1 if it crashed or did not end in time.
-    int wait_for_exit(int timeout_ms = 30000);
-    QByteArray standard_error();
+    int wait_for_exit(int timeout_ms = patience_ms());
+    QByteArray standard_error() const;
 
 private:
     QProcess process_;
-    QString stderr_file_;
+    ErrorLog log_;
 };
 
 // The processes whose parent is `pid` and whose command name is `name`.
@@ -61,4 +64,4 @@ std::vector<qint64> child_processes(qint64 pid, const QString& name);
 bool process_running(qint64 pid);
 
 // Waits until the main page, served from inside the program, has loaded with its title.
-bool wait_for_main_page(quint16 devtools_port, int timeout_ms = 30000);
+[[nodiscard]] testing::AssertionResult wait_for_main_page(quint16 devtools_port);

@@ -1,11 +1,10 @@
 #include "support/private_bus.h"
 
 #include "support/host_process.h"
+#include "support/wait.h"
 
-#include <QDeadlineTimer>
 #include <QFile>
 #include <QProcess>
-#include <QThread>
 
 #include <csignal>
 
@@ -25,7 +24,7 @@ PrivateBus::PrivateBus(const HostSandbox& sandbox) {
     daemon.start(QStringLiteral("dbus-daemon"),
                  {QStringLiteral("--config-file=") + config, QStringLiteral("--fork"),
                   QStringLiteral("--print-address=1"), QStringLiteral("--print-pid=1")});
-    daemon.waitForFinished(10000);
+    daemon.waitForFinished(patience_ms());
     const QList<QByteArray> lines = daemon.readAllStandardOutput().trimmed().split('\n');
     if (lines.size() == 2) {
         address_ = QString::fromUtf8(lines[0].trimmed());
@@ -34,18 +33,25 @@ PrivateBus::PrivateBus(const HostSandbox& sandbox) {
 }
 
 PrivateBus::~PrivateBus() {
+    for (const auto& service : services_) {
+        service->kill();
+        service->waitForFinished(patience_ms());
+    }
     if (pid_ > 0) {
         ::kill(static_cast<pid_t>(pid_), SIGTERM);
     }
 }
 
-bool wait_for_file(const QString& path, int timeout_ms) {
-    const QDeadlineTimer deadline(timeout_ms);
-    while (!QFile::exists(path)) {
-        if (deadline.hasExpired()) {
-            return false;
-        }
-        QThread::msleep(50);
-    }
-    return true;
+testing::AssertionResult PrivateBus::start_service(const QString& program, const QString& record) {
+    auto& service = services_.emplace_back(std::make_unique<QProcess>());
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), address_);
+    service->setProcessEnvironment(env);
+    const QString ready = record + QStringLiteral(".ready");
+    service->start(program, {record, ready});
+    return wait_for_file(ready);
+}
+
+testing::AssertionResult wait_for_file(const QString& path) {
+    return wait_until(path.toStdString() + " to appear", [&path] { return QFile::exists(path); });
 }

@@ -1,32 +1,21 @@
 #include "support/x_windows.h"
 
+#include "support/wait.h"
+
 #include <QByteArray>
-#include <QDeadlineTimer>
 #include <QString>
-#include <QThread>
 
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <algorithm>
+#include <string>
 
 namespace {
 
 // A missing window or property is an answer, not a reason to end the test program.
 int ignore_x_errors(Display*, XErrorEvent*) {
     return 0;
-}
-
-template <typename Poll>
-bool poll_until(int timeout_ms, Poll&& poll) {
-    const QDeadlineTimer deadline(timeout_ms);
-    while (!poll()) {
-        if (deadline.hasExpired()) {
-            return false;
-        }
-        QThread::msleep(50);
-    }
-    return true;
 }
 
 } // namespace
@@ -75,21 +64,24 @@ std::vector<XWindows::Window> XWindows::visible_windows(qint64 pid) const {
     return found;
 }
 
-std::optional<XWindows::Window> XWindows::wait_for_visible_window(qint64 pid,
-                                                                  int timeout_ms) const {
+std::optional<XWindows::Window> XWindows::wait_for_visible_window(qint64 pid) const {
     std::optional<Window> window;
-    poll_until(timeout_ms, [&] {
-        const auto windows = visible_windows(pid);
-        if (!windows.empty()) {
-            window = windows.front();
-        }
-        return window.has_value();
-    });
+    const testing::AssertionResult shown =
+        wait_until("a window of process " + std::to_string(pid) + " on screen", [&] {
+            const auto windows = visible_windows(pid);
+            if (!windows.empty()) {
+                window = windows.front();
+            }
+            return window.has_value();
+        });
+    if (!shown) {
+        ADD_FAILURE() << shown.message();
+    }
     return window;
 }
 
-bool XWindows::wait_until_hidden(Window window, int timeout_ms) const {
-    return poll_until(timeout_ms, [&] {
+testing::AssertionResult XWindows::wait_until_hidden(Window window) const {
+    return wait_until("window " + std::to_string(window) + " to be hidden", [&] {
         XSync(display_, False);
         XWindowAttributes attributes;
         return !XGetWindowAttributes(display_, window, &attributes) ||
@@ -110,8 +102,19 @@ QRect XWindows::geometry(Window window) const {
     return {x, y, attributes.width, attributes.height};
 }
 
-bool XWindows::wait_for_geometry(Window window, const QRect& expected, int timeout_ms) const {
-    return poll_until(timeout_ms, [&] { return geometry(window) == expected; });
+testing::AssertionResult XWindows::wait_for_geometry(Window window, const QRect& expected) const {
+    QRect seen;
+    testing::AssertionResult placed =
+        wait_until("window " + std::to_string(window) + " at its place", [&] {
+            seen = geometry(window);
+            return seen == expected;
+        });
+    if (!placed) {
+        placed << "; wanted " << expected.width() << "x" << expected.height() << "+" << expected.x()
+               << "+" << expected.y() << ", last seen " << seen.width() << "x" << seen.height()
+               << "+" << seen.x() << "+" << seen.y();
+    }
+    return placed;
 }
 
 QSize XWindows::minimum_size(Window window) const {

@@ -4,6 +4,8 @@
 #include <QRect>
 #include <QString>
 
+#include <gtest/gtest.h>
+
 #include <optional>
 #include <vector>
 
@@ -23,12 +25,14 @@ public:
 
     // The program's top-level windows that are on screen.
     std::vector<Window> visible_windows(qint64 pid) const;
-    std::optional<Window> wait_for_visible_window(qint64 pid, int timeout_ms = 30000) const;
-    bool wait_until_hidden(Window window, int timeout_ms = 10000) const;
+    // The first of them once there is one; none, and a failure of the test, when none came.
+    std::optional<Window> wait_for_visible_window(qint64 pid) const;
+    [[nodiscard]] testing::AssertionResult wait_until_hidden(Window window) const;
 
     // Client area in root coordinates.
     QRect geometry(Window window) const;
-    bool wait_for_geometry(Window window, const QRect& expected, int timeout_ms = 10000) const;
+    [[nodiscard]] testing::AssertionResult wait_for_geometry(Window window,
+                                                             const QRect& expected) const;
     QSize minimum_size(Window window) const;
     bool maximized(Window window) const;
     QString title(Window window) const;

@@ -1,12 +1,13 @@
 // Starts the built host in a private sandbox and hands its window page to Playwright over the
 // web engine's DevTools endpoint.
+import assert from 'node:assert/strict';
 import { spawn } from 'node:child_process';
-import { mkdirSync, mkdtempSync, openSync, closeSync, readFileSync, rmSync } from 'node:fs';
+import { copyFileSync, mkdirSync, mkdtempSync, openSync, closeSync, readFileSync, rmSync } from 'node:fs';
 import { createServer } from 'node:net';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
-import { setTimeout as sleep } from 'node:timers/promises';
 import { chromium } from 'playwright-core';
+import { patience, until } from './until.mjs';
 
 export const MAIN_PAGE_URL = 'harlune://app/index.html';
 
@@ -64,6 +65,28 @@ function exited(child) {
   return child.exitCode !== null || child.signalCode !== null;
 }
 
+/**
+ * A copy of the program in `folder` with the misbehaving test agent (HARLUNE_FAKE_AGENT) beside
+ * it, where the program looks for its agent; resolves with the copy's path.
+ */
+export function installWithFakeAgent(folder) {
+  mkdirSync(join(folder, 'agent'), { recursive: true });
+  copyFileSync(process.env.HARLUNE_HOST_BINARY, join(folder, 'harlune'));
+  copyFileSync(process.env.HARLUNE_FAKE_AGENT, join(folder, 'agent', 'harlune-agent'));
+  return join(folder, 'harlune');
+}
+
+/** Fails unless every line the host wrote on standard error is one of its own log records. */
+export function assertOnlyHostLog(host) {
+  const foreign = host
+    .stderr()
+    .split('\n')
+    // The one line the engine prints because the tests turn its DevTools port on.
+    .filter((line) => line && !line.startsWith('DevTools listening on '))
+    .filter((line) => !/^(ERROR|WARN|INFO) /.test(line));
+  assert.deepEqual(foreign, []);
+}
+
 function waitForExit(child, timeoutMs) {
   if (exited(child)) {
     return Promise.resolve(true);
@@ -80,7 +103,7 @@ function waitForExit(child, timeoutMs) {
 /**
  * Starts the host (HARLUNE_HOST_BINARY) and connects to it. Resolves with the connected
  * `browser`, the main window's `page`, the host's `pid`, its `stderr()` so far and `close()`,
- * which disconnects, ends the host with SIGTERM and waits for it.
+ * which ends the host with SIGTERM, waits for it and disconnects.
  */
 export async function startHost({
   args = [],
@@ -105,38 +128,43 @@ export async function startHost({
 
   let browser = null;
   const close = async () => {
-    await browser?.close().catch(() => {});
     if (!exited(child)) {
       process.kill(child.pid, 'SIGTERM');
-      if (!(await waitForExit(child, 10000))) {
+      if (!(await waitForExit(child, patience(30000)))) {
         process.kill(child.pid, 'SIGKILL');
-        await waitForExit(child, 5000);
+        await waitForExit(child, patience(30000));
       }
     }
+    // Only after the end: while the program runs, a disconnect can wait half a minute on one of
+    // its views (seen with the pane on an error page after the agent restarted).
+    await browser?.close().catch(() => {});
     rmSync(sandbox.root, { recursive: true, force: true });
   };
 
-  try {
-    const deadline = Date.now() + timeoutMs;
-    const fail = (what) => {
-      const state = exited(child) ? `the host exited (${child.exitCode ?? child.signalCode})` : what;
-      return new Error(`${state}; its standard error:\n${stderr()}`);
-    };
-    while (!(await devtoolsTargets(port)).some((target) => target.url === MAIN_PAGE_URL)) {
-      if (exited(child) || Date.now() > deadline) {
-        throw fail(`no ${MAIN_PAGE_URL} on the DevTools port ${port}`);
-      }
-      await sleep(100);
+  // Waits for `check` while the host runs; a host that ended fails the wait at once.
+  const hostUntil = async (what, check) => {
+    try {
+      return await until(what, async () => {
+        if (exited(child)) {
+          throw new Error(`the host exited (${child.exitCode ?? child.signalCode})`);
+        }
+        return check();
+      }, timeoutMs);
+    } catch (error) {
+      throw new Error(`${error.message}; its standard error:\n${stderr()}`);
     }
+  };
+
+  try {
+    await hostUntil(`${MAIN_PAGE_URL} on the DevTools port ${port}`, async () =>
+      (await devtoolsTargets(port)).some((target) => target.url === MAIN_PAGE_URL),
+    );
     // Without noDefaults the connection fails on Qt's engine (Browser.setDownloadBehavior).
     browser = await chromium.connectOverCDP(`http://127.0.0.1:${port}`, { noDefaults: true });
-    let page;
-    while (!(page = findMainPage(browser))) {
-      if (exited(child) || Date.now() > deadline) {
-        throw fail(`Playwright sees no ${MAIN_PAGE_URL}`);
-      }
-      await sleep(100);
+    for (const context of browser.contexts()) {
+      context.setDefaultTimeout(patience(30000));
     }
+    const page = await hostUntil(`Playwright to see ${MAIN_PAGE_URL}`, () => findMainPage(browser));
     return { browser, page, pid: child.pid, sandbox, stderr, close };
   } catch (error) {
     await close();

@@ -1,6 +1,8 @@
 // Listens in on the page's own WebChannel traffic without taking it over: the page keeps calling
 // the host and hearing its events, and the test reads what went each way.
 
+import { patience } from './until.mjs';
+
 // Qt WebChannel message types.
 const SIGNAL = 1;
 const INVOKE_METHOD = 6;
@@ -9,7 +11,7 @@ const INVOKE_METHOD = 6;
 export async function tapChannel(page) {
   await page.waitForFunction(() => document.getElementById('app')?.childElementCount > 0, undefined, {
     polling: 100,
-    timeout: 15000,
+    timeout: patience(30000),
   });
   await page.evaluate(() => {
     // eslint-disable-next-line no-undef

@@ -1,3 +1,15 @@
+import { patience, until } from './until.mjs';
+
+// Waits until the page has drawn the version the host reported, so that its own start is over,
+// then attaches the test client.
+export async function attachAfterStart(page) {
+  await page.waitForFunction(() => document.querySelector('#version')?.textContent, undefined, {
+    polling: 100,
+    timeout: patience(30000),
+  });
+  await attachTestClient(page);
+}
+
 // A client of the host's bridge of its own, as any outside caller would use it: the object
 // "harlune" with invoke(callId, name, argsJson), settled(callId, ok, json) and event(name,
 // payloadJson). It takes the page's transport over, so the page's own client hears nothing
@@ -39,17 +51,15 @@ export function call(page, name, args) {
 }
 
 // Waits for a host event whose payload satisfies `matches`; resolves with that payload.
-export async function waitForEvent(page, name, matches, timeout = 20000) {
-  const deadline = Date.now() + timeout;
-  for (;;) {
-    const events = await page.evaluate(() => window.testBridge.events);
-    const found = events.find((e) => e.name === name && matches(e.payload));
-    if (found) {
-      return found.payload;
-    }
-    if (Date.now() > deadline) {
-      throw new Error(`no ${name} event came; events seen: ${JSON.stringify(events)}`);
-    }
-    await new Promise((resume) => setTimeout(resume, 100));
+export async function waitForEvent(page, name, matches) {
+  let events = [];
+  try {
+    const found = await until(`a ${name} event`, async () => {
+      events = await page.evaluate(() => window.testBridge.events);
+      return events.find((e) => e.name === name && matches(e.payload));
+    });
+    return found.payload;
+  } catch (error) {
+    throw new Error(`${error.message}; events seen: ${JSON.stringify(events)}`);
   }
 }

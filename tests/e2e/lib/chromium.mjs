@@ -3,6 +3,7 @@ import { mkdtempSync, rmSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { chromium } from 'playwright-core';
+import { patience } from './until.mjs';
 
 export const CHROMIUM = '/usr/bin/chromium';
 
@@ -21,6 +22,7 @@ export async function launchChromium() {
       '--disable-sync',
     ],
   });
+  context.setDefaultTimeout(patience(30000));
   return {
     context,
     close: async () => {

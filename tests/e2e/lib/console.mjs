@@ -1,6 +1,7 @@
 // Starts the reference console server (HARLUNE_CONSOLE_BINARY) and waits until it listens.
 import { spawn } from 'node:child_process';
 import { createInterface } from 'node:readline';
+import { patience } from './until.mjs';
 
 /**
  * Resolves with `origin` ("http://127.0.0.1:PORT"), `base` (its console's base address) and
@@ -9,7 +10,7 @@ import { createInterface } from 'node:readline';
 export async function startConsole({
   port = 0,
   binary = process.env.HARLUNE_CONSOLE_BINARY,
-  timeoutMs = 15000,
+  timeoutMs = 30000,
 } = {}) {
   if (!binary) {
     throw new Error('HARLUNE_CONSOLE_BINARY names no console program');
@@ -29,7 +30,10 @@ export async function startConsole({
 
   const lines = createInterface({ input: child.stdout });
   const listening = new Promise((resolve, reject) => {
-    const timer = setTimeout(() => reject(new Error('the console did not listen in time')), timeoutMs);
+    const timer = setTimeout(
+      () => reject(new Error('the console did not listen in time')),
+      patience(timeoutMs),
+    );
     lines.once('line', (line) => {
       clearTimeout(timer);
       const found = /^listening (http:\/\/127\.0\.0\.1:\d+)$/.exec(line);

@@ -4,6 +4,7 @@
 #include "sidecar/agent_home.h"
 #include "sidecar/agent_link.h"
 #include "sidecar/sidecar.h"
+#include "support/wait.h"
 
 #include <QDir>
 #include <QFile>
@@ -15,8 +16,10 @@
 #include <chrono>
 #include <condition_variable>
 #include <csignal>
+#include <filesystem>
 #include <fstream>
 #include <mutex>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -28,24 +31,46 @@ using harlune::Outcome;
 using harlune::Sidecar;
 using json = nlohmann::json;
 
-// Every event the link hands on, in order, with a way to wait for one.
+// Every event the link hands on, in order, with a way to wait for one, and to keep the link's
+// supervisor inside the handler of one event until the test lets it go on.
 class EventLog {
 public:
     harlune::AgentEventHandler handler() {
         return [this](const AgentEvent& event) {
-            {
-                std::lock_guard lock(mutex_);
-                events_.push_back(event);
-            }
+            std::unique_lock lock(mutex_);
+            events_.push_back(event);
             changed_.notify_all();
+            if (event.name == held_) {
+                changed_.wait(lock, [this] { return held_.isEmpty(); });
+            }
         };
     }
 
+    // Before the event comes: its handler returns only once release() is called.
+    void hold_at(const QString& name) {
+        std::lock_guard lock(mutex_);
+        held_ = name;
+    }
+
+    void release() {
+        {
+            std::lock_guard lock(mutex_);
+            held_.clear();
+        }
+        changed_.notify_all();
+    }
+
     // Waits until `count` events of that name have arrived.
-    bool wait_for(const QString& name, std::size_t count = 1,
-                  std::chrono::milliseconds timeout = 30s) {
+    testing::AssertionResult wait_for(const QString& name, std::size_t count = 1,
+                                      std::chrono::milliseconds timeout = kUsualWait) {
         std::unique_lock lock(mutex_);
-        return changed_.wait_for(lock, timeout, [&] { return count_locked(name) >= count; });
+        if (changed_.wait_for(lock, patience(timeout),
+                              [&] { return count_locked(name) >= count; })) {
+            return testing::AssertionSuccess();
+        }
+        return testing::AssertionFailure()
+               << "waited in vain for " << count << " " << name.toStdString() << " event(s); "
+               << count_locked(name) << " came";
     }
 
     std::size_t count(const QString& name) {
@@ -81,7 +106,13 @@ private:
     std::mutex mutex_;
     std::condition_variable changed_;
     std::vector<AgentEvent> events_;
+    QString held_;
 };
+
+// How long a request that the agent answers may take here: the link's own limit, set long.
+std::chrono::seconds reply_wait() {
+    return std::chrono::duration_cast<std::chrono::seconds>(patience(60s));
+}
 
 bool process_gone(long pid) {
     if (::kill(static_cast<pid_t>(pid), 0) != 0) {
@@ -94,15 +125,30 @@ bool process_gone(long pid) {
     return state == "Z";
 }
 
-bool wait_until_gone(long pid, std::chrono::milliseconds timeout = 5s) {
-    const auto deadline = std::chrono::steady_clock::now() + timeout;
-    while (!process_gone(pid)) {
-        if (std::chrono::steady_clock::now() >= deadline) {
-            return false;
+testing::AssertionResult wait_until_gone(long pid) {
+    return wait_until("process " + std::to_string(pid) + " to be gone",
+                      [pid] { return process_gone(pid); });
+}
+
+// The link's own threads in this test program, by the name they give themselves (the
+// supervisor's, and the writer of the agent's input, cut to the same 15 characters).
+std::size_t link_threads() {
+    std::size_t count = 0;
+    for (const auto& task : std::filesystem::directory_iterator("/proc/self/task")) {
+        std::ifstream comm(task.path() / "comm");
+        std::string name;
+        std::getline(comm, name);
+        if (name.rfind("harlune-sidecar", 0) == 0) {
+            ++count;
         }
-        std::this_thread::sleep_for(20ms);
     }
-    return true;
+    return count;
+}
+
+// Once the supervisor has ended, nothing can launch the agent again: the later marker that
+// proves a launch that must not come never will.
+testing::AssertionResult wait_until_the_link_ended() {
+    return wait_until("the link's threads to end", [] { return link_threads() == 0; });
 }
 
 class SidecarTest : public ::testing::Test {
@@ -125,6 +171,30 @@ protected:
 
     QString launches_file() const { return folder.filePath(QStringLiteral("launches")); }
 
+    // `count` requests "hold" at once, each from a thread of its own, with its number as
+    // "caller"; their outcomes, in that order.
+    std::vector<Outcome> hold_at_once(int count) {
+        std::vector<Outcome> outcomes(static_cast<std::size_t>(count));
+        std::vector<std::thread> callers;
+        for (int i = 0; i < count; ++i) {
+            callers.emplace_back([&, i] {
+                outcomes[static_cast<std::size_t>(i)] =
+                    sidecar->request(QStringLiteral("hold"), {{"caller", i}}, reply_wait());
+            });
+        }
+        for (std::thread& caller : callers) {
+            caller.join();
+        }
+        return outcomes;
+    }
+
+    static void expect_each_its_own_reply(const std::vector<Outcome>& outcomes) {
+        for (std::size_t i = 0; i < outcomes.size(); ++i) {
+            ASSERT_TRUE(outcomes[i].ok) << outcomes[i].failure.toStdString();
+            EXPECT_EQ(outcomes[i].value["args"]["caller"], i);
+        }
+    }
+
     std::vector<long> launches() const {
         std::vector<long> pids;
         std::ifstream file(launches_file().toStdString());
@@ -135,6 +205,7 @@ protected:
     }
 
     void TearDown() override {
+        events.release();
         if (sidecar) {
             sidecar->stop();
         }
@@ -148,13 +219,13 @@ protected:
 TEST_F(SidecarTest, RepliesFindTheirRequestsFromIdTwoOn) {
     start("echo");
     ASSERT_TRUE(events.wait_for(QStringLiteral("ready")));
-    const Outcome first = sidecar->request(QStringLiteral("status"), json::object(), 10s);
+    const Outcome first = sidecar->request(QStringLiteral("status"), json::object(), reply_wait());
     ASSERT_TRUE(first.ok) << first.failure.toStdString();
     EXPECT_EQ(first.value["id_seen"], 2);
     EXPECT_EQ(first.value["cmd"], "status");
     EXPECT_EQ(first.value["args"], json::object());
 
-    const Outcome second = sidecar->request(QStringLiteral("pause"), {{"k", "v"}}, 10s);
+    const Outcome second = sidecar->request(QStringLiteral("pause"), {{"k", "v"}}, reply_wait());
     ASSERT_TRUE(second.ok);
     EXPECT_EQ(second.value["id_seen"], 3);
     EXPECT_EQ(second.value["args"], (json{{"k", "v"}}));
@@ -163,42 +234,32 @@ TEST_F(SidecarTest, RepliesFindTheirRequestsFromIdTwoOn) {
 TEST_F(SidecarTest, RepliesInAnyOrderReachTheirOwnCallers) {
     start("echo");
     ASSERT_TRUE(events.wait_for(QStringLiteral("ready")));
-    std::vector<Outcome> outcomes(3);
-    std::vector<std::thread> callers;
-    for (int i = 0; i < 3; ++i) {
-        callers.emplace_back([&, i] {
-            outcomes[static_cast<std::size_t>(i)] =
-                sidecar->request(QStringLiteral("hold"), {{"caller", i}}, 20s);
-        });
-    }
-    for (std::thread& caller : callers) {
-        caller.join();
-    }
-    for (int i = 0; i < 3; ++i) {
-        const Outcome& outcome = outcomes[static_cast<std::size_t>(i)];
-        ASSERT_TRUE(outcome.ok) << outcome.failure.toStdString();
-        EXPECT_EQ(outcome.value["args"]["caller"], i);
-    }
+    expect_each_its_own_reply(hold_at_once(3));
 }
 
 TEST_F(SidecarTest, AReplyAfterTheCallerGaveUpIsDropped) {
     start("echo");
     ASSERT_TRUE(events.wait_for(QStringLiteral("ready")));
-    const Outcome late = sidecar->request(QStringLiteral("late"), {{"delay_ms", 2500}}, 1s);
+    // Held by the agent until two more requests come: its caller gives up first, however slow
+    // the machine.
+    const Outcome late = sidecar->request(QStringLiteral("hold"), {{"caller", "gave up"}}, 1s);
     EXPECT_FALSE(late.ok);
     EXPECT_EQ(late.failure, QStringLiteral("[timeout] the agent took too long to answer"));
 
-    std::this_thread::sleep_for(2s); // the late reply arrives meanwhile and finds nobody
-    const Outcome next = sidecar->request(QStringLiteral("status"), json::object(), 10s);
+    // Two more let the agent answer all three, the given-up one last; the next request's reply
+    // comes after that late one, which by then has found nobody.
+    expect_each_its_own_reply(hold_at_once(2));
+    const Outcome next = sidecar->request(QStringLiteral("status"), json::object(), reply_wait());
     ASSERT_TRUE(next.ok);
     EXPECT_EQ(next.value["cmd"], "status");
-    EXPECT_EQ(next.value["id_seen"], 3);
+    EXPECT_EQ(next.value["id_seen"], 5);
 }
 
 TEST_F(SidecarTest, LinesThatAreNotMessagesChangeNothing) {
     start("garbage");
     ASSERT_TRUE(events.wait_for(QStringLiteral("ready")));
-    const Outcome outcome = sidecar->request(QStringLiteral("status"), json::object(), 10s);
+    const Outcome outcome =
+        sidecar->request(QStringLiteral("status"), json::object(), reply_wait());
     ASSERT_TRUE(outcome.ok) << outcome.failure.toStdString();
     EXPECT_EQ(outcome.value["id_seen"], 2);
     EXPECT_EQ(events.names(), std::vector<QString>{QStringLiteral("ready")});
@@ -208,7 +269,8 @@ TEST_F(SidecarTest, RepliesWithOtherIdsOrIdTypesDoNotAnswer) {
     start("stray_replies");
     ASSERT_TRUE(events.wait_for(QStringLiteral("ready")));
     for (int round = 0; round < 2; ++round) {
-        const Outcome outcome = sidecar->request(QStringLiteral("status"), json::object(), 10s);
+        const Outcome outcome =
+            sidecar->request(QStringLiteral("status"), json::object(), reply_wait());
         ASSERT_TRUE(outcome.ok) << outcome.failure.toStdString();
         EXPECT_TRUE(outcome.value.is_object()) << outcome.value.dump();
     }
@@ -224,7 +286,7 @@ TEST_F(SidecarTest, TheAgentGetsItsEnvironmentButNeverPlainHttp) {
     qunsetenv(harlune::kAllowHttpVariable);
     sidecar = Sidecar::start(with_http, events.handler());
     ASSERT_TRUE(events.wait_for(QStringLiteral("ready")));
-    const Outcome outcome = sidecar->request(QStringLiteral("env"), json::object(), 10s);
+    const Outcome outcome = sidecar->request(QStringLiteral("env"), json::object(), reply_wait());
     ASSERT_TRUE(outcome.ok) << outcome.failure.toStdString();
     EXPECT_EQ(outcome.value["env"]["HARLUNE_DESKTOP"], "1");
     EXPECT_EQ(outcome.value["env"]["HARLUNE_ENROL_URL"], "https://service.test/api");
@@ -233,11 +295,13 @@ TEST_F(SidecarTest, TheAgentGetsItsEnvironmentButNeverPlainHttp) {
 
 TEST_F(SidecarTest, AnAgentThatKeepsEndingIsGivenUpAfterFiveEnds) {
     start("exit_at_once");
+    ASSERT_TRUE(events.wait_for(QStringLiteral("agent_restarting")));
+    ASSERT_GT(link_threads(), 0u) << "the link's threads are not found by their name";
     ASSERT_TRUE(events.wait_for(QStringLiteral("agent_down"), 1, 40s));
     EXPECT_EQ(events.count(QStringLiteral("agent_restarting")), 4u);
     EXPECT_EQ(events.data_of(QStringLiteral("agent_down")), "the agent keeps stopping");
     EXPECT_EQ(launches().size(), 5u);
-    std::this_thread::sleep_for(1500ms);
+    ASSERT_TRUE(wait_until_the_link_ended());
     EXPECT_EQ(launches().size(), 5u) << "no launch may follow the give-up";
 
     const Outcome after = sidecar->request(QStringLiteral("status"), json::object(), 5s);
@@ -245,17 +309,29 @@ TEST_F(SidecarTest, AnAgentThatKeepsEndingIsGivenUpAfterFiveEnds) {
 }
 
 TEST_F(SidecarTest, ARequestDuringTheBackOffFailsAtOnce) {
+    // The supervisor waits in the handler of its first "agent_restarting", between two runs:
+    // the request comes before the next launch however slow the machine is.
+    events.hold_at(QStringLiteral("agent_restarting"));
     start("exit_at_once");
-    ASSERT_TRUE(events.wait_for(QStringLiteral("agent_restarting")));
+    const testing::AssertionResult restarting = events.wait_for(QStringLiteral("agent_restarting"));
     const Outcome outcome = sidecar->request(QStringLiteral("status"), json::object(), 30s);
+    events.release();
+    ASSERT_TRUE(restarting);
     EXPECT_EQ(outcome.failure, QStringLiteral("[starting] the agent is starting"));
 }
 
 TEST_F(SidecarTest, StopDuringTheBackOffLaunchesNothingMore) {
+    // The supervisor waits in the handler of its first "agent_restarting" until the stop is
+    // made: the stop comes before the next launch however slow the machine is.
+    events.hold_at(QStringLiteral("agent_restarting"));
     start("exit_at_once");
-    ASSERT_TRUE(events.wait_for(QStringLiteral("agent_restarting")));
+    const testing::AssertionResult restarting = events.wait_for(QStringLiteral("agent_restarting"));
+    const std::size_t threads = link_threads();
     sidecar->stop();
-    std::this_thread::sleep_for(1500ms); // longer than the first delay
+    events.release();
+    ASSERT_TRUE(restarting);
+    ASSERT_GT(threads, 0u) << "the link's threads are not found by their name";
+    ASSERT_TRUE(wait_until_the_link_ended());
     EXPECT_EQ(launches().size(), 1u);
     EXPECT_EQ(events.count(QStringLiteral("agent_restarting")), 1u);
 }
@@ -265,14 +341,17 @@ TEST_F(SidecarTest, RequestsWaitingWhenTheAgentDiesFailWithARestart) {
     ASSERT_TRUE(events.wait_for(QStringLiteral("ready")));
     Outcome waiting;
     std::thread caller(
-        [&] { waiting = sidecar->request(QStringLiteral("hold"), json::object(), 60s); });
-    const Outcome crash = sidecar->request(QStringLiteral("crash_later"), json::object(), 60s);
+        [&] { waiting = sidecar->request(QStringLiteral("hold"), json::object(), reply_wait()); });
+    // The held request is with the agent before the agent is made to end.
+    EXPECT_TRUE(events.wait_for(QStringLiteral("holding")));
+    const Outcome crash =
+        sidecar->request(QStringLiteral("crash_later"), json::object(), reply_wait());
     caller.join();
     EXPECT_EQ(waiting.failure, QStringLiteral("[starting] the agent restarted"));
     EXPECT_EQ(crash.failure, QStringLiteral("[starting] the agent restarted"));
     ASSERT_TRUE(events.wait_for(QStringLiteral("agent_restarting")));
     ASSERT_TRUE(events.wait_for(QStringLiteral("ready"), 2));
-    const Outcome fresh = sidecar->request(QStringLiteral("status"), json::object(), 10s);
+    const Outcome fresh = sidecar->request(QStringLiteral("status"), json::object(), reply_wait());
     ASSERT_TRUE(fresh.ok) << fresh.failure.toStdString();
 }
 
@@ -295,12 +374,11 @@ class StubbornAgent : public SidecarTest, public ::testing::WithParamInterface<S
 TEST_P(StubbornAgent, StopEndsTheWholeProcessTree) {
     start(GetParam().mode);
     ASSERT_TRUE(events.wait_for(QStringLiteral("ready")));
-    while (launches().size() < GetParam().processes) {
-        std::this_thread::sleep_for(20ms);
-    }
+    ASSERT_TRUE(wait_until("every process of the agent to note its launch",
+                           [&] { return launches().size() >= GetParam().processes; }));
     sidecar->stop();
     for (long pid : launches()) {
-        EXPECT_TRUE(wait_until_gone(pid, 2s)) << "process " << pid << " survived the stop";
+        EXPECT_TRUE(wait_until_gone(pid)) << "process " << pid << " survived the stop";
     }
     EXPECT_EQ(events.count(QStringLiteral("agent_restarting")), 0u);
 }
@@ -313,9 +391,10 @@ INSTANTIATE_TEST_SUITE_P(Modes, StubbornAgent,
 TEST_F(SidecarTest, StopOfAWillingAgentEndsItAndRestartsNothing) {
     start("echo");
     ASSERT_TRUE(events.wait_for(QStringLiteral("ready")));
+    ASSERT_GT(link_threads(), 0u) << "the link's threads are not found by their name";
     sidecar->stop();
     EXPECT_TRUE(wait_until_gone(launches().front()));
-    std::this_thread::sleep_for(1500ms);
+    ASSERT_TRUE(wait_until_the_link_ended());
     EXPECT_EQ(launches().size(), 1u);
     const Outcome after = sidecar->request(QStringLiteral("status"), json::object(), 5s);
     EXPECT_EQ(after.failure, QStringLiteral("[starting] the agent is starting"));
@@ -327,7 +406,7 @@ TEST_F(SidecarTest, StopLetsWaitingCallersGoAtOnce) {
     Outcome waiting;
     std::thread caller(
         [&] { waiting = sidecar->request(QStringLiteral("hold"), json::object(), 600s); });
-    std::this_thread::sleep_for(300ms); // the request is on its way
+    EXPECT_TRUE(events.wait_for(QStringLiteral("holding"))); // the request is on its way
     sidecar->stop();
     caller.join(); // would hang for ten minutes if the caller were kept waiting
     EXPECT_EQ(waiting.failure, QStringLiteral("[timeout] the agent took too long to answer"));
@@ -380,7 +459,7 @@ TEST_F(AgentLinkTest, StartClearsAgentDownAndRemovesPlainHttpFromTheHost) {
     EXPECT_FALSE(state.shared->with([](const auto& record) { return record.agent_down; }));
     ASSERT_TRUE(events.wait_for(QStringLiteral("ready")));
     const Outcome outcome =
-        harlune::request_agent(state, QStringLiteral("status"), json::object(), 10s);
+        harlune::request_agent(state, QStringLiteral("status"), json::object(), reply_wait());
     ASSERT_TRUE(outcome.ok) << outcome.failure.toStdString();
     EXPECT_EQ(outcome.value["id_seen"], 2);
 
@@ -388,7 +467,7 @@ TEST_F(AgentLinkTest, StartClearsAgentDownAndRemovesPlainHttpFromTheHost) {
     ASSERT_FALSE(harlune::start_agent(state, config()));
     ASSERT_TRUE(events.wait_for(QStringLiteral("ready"), 2));
     const Outcome again =
-        harlune::request_agent(state, QStringLiteral("status"), json::object(), 10s);
+        harlune::request_agent(state, QStringLiteral("status"), json::object(), reply_wait());
     ASSERT_TRUE(again.ok) << again.failure.toStdString();
     EXPECT_EQ(again.value["id_seen"], 2);
 }
@@ -403,7 +482,7 @@ TEST_F(AgentLinkTest, DisconnectRemovesTheHomeAndStartsAFreshAgent) {
     EXPECT_FALSE(QFileInfo::exists(home()));
     ASSERT_TRUE(events.wait_for(QStringLiteral("ready"), 2));
     const Outcome outcome =
-        harlune::request_agent(state, QStringLiteral("status"), json::object(), 10s);
+        harlune::request_agent(state, QStringLiteral("status"), json::object(), reply_wait());
     ASSERT_TRUE(outcome.ok) << outcome.failure.toStdString();
 }
 

@@ -1,15 +1,15 @@
-#include "console_server.h"
+#include "support/console_server.h"
 
-#include <QByteArray>
+#include "support/wait.h"
+
 #include <QTcpSocket>
 #include <QUrl>
 
 #include <csignal>
+#include <stdexcept>
 #include <sys/types.h>
 
 namespace {
-
-constexpr int kWaitMs = 15000;
 
 std::string lower(std::string text) {
     for (char& c : text) {
@@ -28,31 +28,47 @@ std::string trim(const std::string& text) {
     return text.substr(begin, text.find_last_not_of(" \t\r") - begin + 1);
 }
 
+// Ends the running test here: gtest reports the text as the failure.
+[[noreturn]] void give_up(const std::string& what) {
+    throw std::runtime_error(what);
+}
+
+std::string same_origin(std::uint16_t port) {
+    return "http://127.0.0.1:" + std::to_string(port);
+}
+
 } // namespace
 
-ConsoleServer::ConsoleServer(const QStringList& extra_arguments) {
+ConsoleServer::ConsoleServer(const QStringList& extra_arguments, Start start)
+    : log_(QStringLiteral("the reference console")) {
     process_.setProgram(QStringLiteral(HARLUNE_CONSOLE_BINARY));
     process_.setArguments(QStringList{QStringLiteral("--port"), QStringLiteral("0")} +
                           extra_arguments);
-    process_.setProcessChannelMode(QProcess::SeparateChannels);
+    log_.capture(process_);
     process_.start();
-    if (!process_.waitForStarted(kWaitMs)) {
-        return;
-    }
-    while (!process_.canReadLine() && process_.waitForReadyRead(kWaitMs)) {
+    if (process_.waitForStarted(patience_ms())) {
+        while (!process_.canReadLine() && process_.waitForReadyRead(patience_ms())) {
+        }
     }
     const QByteArray line = process_.readLine().trimmed();
     const QByteArray prefix = "listening http://127.0.0.1:";
     if (line.startsWith(prefix)) {
         port_ = static_cast<std::uint16_t>(line.mid(prefix.size()).toUInt());
     }
+    if (port_ == 0 && start == Start::MustListen) {
+        process_.kill();
+        process_.waitForFinished(patience_ms());
+        give_up("the reference console did not listen; its first line: '" + line.toStdString() +
+                "', its standard error: '" + log_.text().toStdString() + "'");
+    }
 }
 
 ConsoleServer::~ConsoleServer() {
     if (process_.state() != QProcess::NotRunning) {
         ::kill(static_cast<pid_t>(process_.processId()), SIGKILL);
-        process_.waitForFinished(kWaitMs);
+        process_.waitForFinished(patience_ms());
     }
+    log_.show_if_failed();
 }
 
 int ConsoleServer::stop() {
@@ -60,7 +76,7 @@ int ConsoleServer::stop() {
         return -1;
     }
     ::kill(static_cast<pid_t>(process_.processId()), SIGTERM);
-    if (!process_.waitForFinished(kWaitMs) || process_.exitStatus() != QProcess::NormalExit) {
+    if (!process_.waitForFinished(patience_ms()) || process_.exitStatus() != QProcess::NormalExit) {
         return -1;
     }
     return process_.exitCode();
@@ -84,12 +100,19 @@ nlohmann::json Reply::json() const {
     return nlohmann::json::parse(body, nullptr, false);
 }
 
+std::string Reply::described() const {
+    if (status == 0) {
+        return "no answer within " + std::to_string(patience_ms() / 1000) + " s";
+    }
+    return std::to_string(status) + " " + body.substr(0, 400);
+}
+
 Reply exchange(std::uint16_t port, const std::string& method, const std::string& target,
                const std::map<std::string, std::string>& headers, const std::string& body) {
     QTcpSocket socket;
     socket.connectToHost(QStringLiteral("127.0.0.1"), port);
     Reply reply;
-    if (!socket.waitForConnected(kWaitMs)) {
+    if (!socket.waitForConnected(patience_ms())) {
         return reply;
     }
     std::string request = method + " " + target + " HTTP/1.1\r\n";
@@ -103,7 +126,7 @@ Reply exchange(std::uint16_t port, const std::string& method, const std::string&
     QByteArray received;
     qsizetype head_end = -1;
     std::size_t length = 0;
-    while (socket.waitForReadyRead(kWaitMs) || socket.bytesAvailable() > 0) {
+    while (socket.waitForReadyRead(patience_ms()) || socket.bytesAvailable() > 0) {
         received += socket.readAll();
         if (head_end < 0 && (head_end = received.indexOf("\r\n\r\n")) >= 0) {
             const std::string head = received.left(head_end).toStdString();
@@ -174,7 +197,7 @@ Reply Browser::post_form(const std::string& target,
                          const std::string& origin) {
     return send("POST", target,
                 {{"Content-Type", "application/x-www-form-urlencoded"},
-                 {"Origin", origin.empty() ? "http://127.0.0.1:" + std::to_string(port_) : origin}},
+                 {"Origin", origin.empty() ? same_origin(port_) : origin}},
                 form_encode(fields));
 }
 
@@ -182,7 +205,7 @@ Reply Browser::post_json(const std::string& target, const std::string& body,
                          const std::string& origin) {
     return send("POST", target,
                 {{"Content-Type", "application/json"},
-                 {"Origin", origin.empty() ? "http://127.0.0.1:" + std::to_string(port_) : origin}},
+                 {"Origin", origin.empty() ? same_origin(port_) : origin}},
                 body);
 }
 
@@ -202,25 +225,55 @@ Reply api(const ConsoleServer& server, const std::string& method, const std::str
                     method == "POST" ? body.dump() : std::string());
 }
 
+Browser signed_in_browser(const ConsoleServer& server, const std::string& email) {
+    Browser browser(server);
+    const Reply answer = browser.sign_in(email);
+    if (answer.status != 303 || browser.cookies().count("harlune_session") == 0) {
+        give_up(email + " could not sign in: the console answered " + answer.described());
+    }
+    return browser;
+}
+
 std::string connect_token(Browser& browser) {
     const Reply minted = browser.post_json("/console/account/this-computer/token", "{}");
     const nlohmann::json answer = minted.json();
-    return answer.is_object() ? answer.value("token", std::string()) : std::string();
+    if (minted.status != 200 || !answer.is_object() || !answer.contains("token") ||
+        !answer.at("token").is_string()) {
+        give_up("no connect token came: POST /console/account/this-computer/token answered " +
+                minted.described());
+    }
+    return answer.at("token").get<std::string>();
 }
 
 std::string connected_computer(const ConsoleServer& server, const std::string& email) {
-    Browser browser(server);
-    browser.sign_in(email);
-    const Reply enrolled =
-        api(server, "POST", "enrol", {{"secret", connect_token(browser)}, {"computer", "Desk"}});
+    Browser browser = signed_in_browser(server, email);
+    const std::string secret = connect_token(browser);
+    const Reply enrolled = api(server, "POST", "enrol", {{"secret", secret}, {"computer", "Desk"}});
     const nlohmann::json answer = enrolled.json();
-    return answer.is_object() ? answer.value("token", std::string()) : std::string();
+    if (enrolled.status != 200 || !answer.is_object() || !answer.contains("token") ||
+        !answer.at("token").is_string()) {
+        give_up("the connect token of " + email + " connected no computer: the console answered " +
+                enrolled.described());
+    }
+    return answer.at("token").get<std::string>();
 }
 
 Reply control(Browser& browser, const std::string& action,
               std::vector<std::pair<std::string, std::string>> fields) {
     fields.emplace_back("action", action);
     return browser.post_form("/console/dev/control", fields);
+}
+
+std::string control_done(Browser& browser, const std::string& action,
+                         std::vector<std::pair<std::string, std::string>> fields) {
+    const Reply page = control(browser, action, std::move(fields));
+    if (page.status != 200 ||
+        page.body.find("<div id=\"result\" role=\"status\" class=\"result\"") ==
+            std::string::npos) {
+        give_up("the control action " + action + " failed: the console answered " +
+                page.described());
+    }
+    return made_secret(page);
 }
 
 std::string made_secret(const Reply& control_page) {
