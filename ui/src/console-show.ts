@@ -257,11 +257,17 @@ export function placePane(): void {
   });
 }
 
-/** A console session outlived a sign-out: the console signs out again, then leads to connect. */
+/**
+ * A console session outlived a sign-out: the console signs out again, then leads to connect. The
+ * pane shows that, whatever the window drew before (a failure that came first is over).
+ */
 export function signOutThenConnect(): void {
   const bounds = paneBounds();
   if (bounds) {
-    consoleShow(SIGN_OUT_THEN_CONNECT, bounds).catch(logFailure);
+    consoleShow(SIGN_OUT_THEN_CONNECT, bounds).then(
+      () => update({ paneShown: true, paneError: '' }),
+      logFailure,
+    );
   }
 }
 

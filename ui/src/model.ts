@@ -236,6 +236,11 @@ export function decideTab(s: TabState, ctx: TabContext): TabDecision {
     return { open: 'computer', needed: first, sync: {} };
   }
   if (!first && s.needed && s.tab === 'computer' && which === 'home' && ctx.embed) {
+    // Just connected, the agent's status may come before the answer to the consent request,
+    // which may yet show an audit period: the move waits for it, the need kept.
+    if (!s.consentTried) {
+      return unchanged;
+    }
     return { open: 'home', needed: first, sync: { path: '' } };
   }
   return { needed: first };
