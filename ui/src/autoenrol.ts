@@ -129,7 +129,10 @@ export function connectDetour(deps: DetourDeps): { seen(path: string): void } {
         return;
       }
       const cut = cutPath(path);
-      if (sentBack || !deps.signingIn() || cut === CONNECT_PATH || cut.startsWith(BELOW_CONNECT)) {
+      // The connect page and the sign-out before it are steps of the sign-in, not a landing.
+      const onTheWay =
+        cut === CONNECT_PATH || cut.startsWith(BELOW_CONNECT) || cut === CONSOLE_SIGN_OUT;
+      if (sentBack || onTheWay || !deps.signingIn()) {
         return;
       }
       sentBack = true;

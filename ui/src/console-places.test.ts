@@ -412,5 +412,9 @@ describe('signing in to connect', () => {
     update();
     await settle();
     expect(shows()).toEqual(['/account/sign-out?next=%2Faccount%2Fthis-computer&app_lang=en']);
+    // Reported even when it could not load: a step of the sign-in, not a landing elsewhere.
+    onConsoleNav({ path: '/account/sign-out?next=%2Faccount%2Fthis-computer&app_lang=en' });
+    await settle();
+    expect(shows()).toHaveLength(1);
   });
 });
