@@ -107,7 +107,9 @@ export async function startHost({
 
   let browser = null;
   const close = async () => {
-    await browser?.close().catch(() => {});
+    // Disconnecting alone can take Playwright half a minute once a view it knew has closed (the
+    // console pane after a disconnect): the program's end settles it at once.
+    const disconnected = browser?.close().catch(() => {});
     if (!exited(child)) {
       process.kill(child.pid, 'SIGTERM');
       if (!(await waitForExit(child, 10000))) {
@@ -115,6 +117,7 @@ export async function startHost({
         await waitForExit(child, 5000);
       }
     }
+    await disconnected;
     if (!given) {
       rmSync(sandbox.root, { recursive: true, force: true });
     }

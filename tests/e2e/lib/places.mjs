@@ -37,6 +37,8 @@ export async function startPlaces({ tray = false, answered = [], consoleDown = f
     world.console = null;
   };
   world.startHost = async () => {
+    // A program that ended by itself still holds the test's connection to it.
+    await world.host?.close();
     const env = { HARLUNE_AGENT_HOME: agentHome };
     if (world.tray) {
       env.DBUS_SESSION_BUS_ADDRESS = world.tray.address;
