@@ -54,11 +54,14 @@ test('the tray’s “Sign out…”: the pane goes at once, “Signing out…�
   await until('“Signing out…”', () =>
     w.host.page.evaluate(() => document.querySelector('.signing-out h2')?.textContent === 'Signing out…'),
   );
-  // Out of sight: hidden, or signing the console out in a corner of one unit.
+  // Out of sight: hidden, signing the console out in a corner of one unit, or closed already by
+  // the disconnect.
   const seen = await until('the pane read between two of its pages', () =>
-    pane.evaluate(() => [document.visibilityState, window.innerWidth]).catch(() => null),
+    pane.isClosed()
+      ? ['closed', 0]
+      : pane.evaluate(() => [document.visibilityState, window.innerWidth]).catch(() => null),
   );
-  assert.ok(seen[0] === 'hidden' || seen[1] <= 1, JSON.stringify(seen));
+  assert.ok(seen[0] !== 'visible' || seen[1] <= 1, JSON.stringify(seen));
 
   await until('the console’s sign-in alone', async () => {
     const view = await w.pane();
