@@ -148,7 +148,7 @@ function wantInput() {
 }
 
 /** The pane is wanted now. */
-export function paneWantedNow(): boolean {
+function paneWantedNow(): boolean {
   return paneWanted(wantInput());
 }
 
