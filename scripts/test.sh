@@ -7,5 +7,12 @@ scripts/setup.sh
 scripts/build.sh ci
 scripts/check-format.sh
 
-xvfb-run -a -s "-screen 0 1920x1080x24 -nolisten tcp" \
-    ctest --preset ci --output-on-failure --timeout 300 -j2 "$@"
+run_tests=(xvfb-run -a -s "-screen 0 1920x1080x24 -nolisten tcp"
+    ctest --preset ci --output-on-failure --timeout 300 -j2 "$@")
+# The end-to-end tests serve the reference console on the test build's fixed address
+# (127.0.0.1:47615). Where it can, the run gets a network of its own with only loopback in it,
+# so that a demo or another run on the same machine never takes that port from it.
+if ((EUID == 0)) && command -v unshare >/dev/null && unshare -n true 2>/dev/null; then
+    exec unshare -n bash -c 'ip link set lo up && exec "$@"' _ "${run_tests[@]}"
+fi
+exec "${run_tests[@]}"

@@ -43,19 +43,13 @@ constexpr std::string_view kConnectScript = R"JS(
 })();
 )JS";
 
-std::string session_mark(const Person& person, const Organization& org) {
-    std::string words;
-    for (const std::string& word : session_words(person, org)) {
-        words += (words.empty() ? "" : ".") + word;
-    }
-    return std::string(kConnectPath) + "/session/" + person.id + "/" + org.id + "/" + words;
-}
-
 std::string data(std::string_view name, std::string_view value) {
     return " data-" + std::string(name) + "=\"" + escape(value) + "\"";
 }
 
 Response connect_page(Visit& visit) {
+    // The connect page names the session itself, so the next page does not again.
+    name_session_once(visit);
     const std::string title = visit.t("Connect this computer");
     const std::string main =
         "<h1>" + escape(title) + "</h1><p>" +
@@ -81,6 +75,14 @@ Response mint_token(Visit& visit) {
 }
 
 } // namespace
+
+std::string session_mark(const Person& person, const Organization& org) {
+    std::string words;
+    for (const std::string& word : session_words(person, org)) {
+        words += (words.empty() ? "" : ".") + word;
+    }
+    return std::string(kConnectPath) + "/session/" + person.id + "/" + org.id + "/" + words;
+}
 
 std::optional<Response> connect_route(Visit& visit) {
     if (visit.path == kTokenPath) {

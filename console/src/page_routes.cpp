@@ -8,6 +8,27 @@ namespace harlune::console {
 namespace {
 
 constexpr std::string_view kSessionCookie = "harlune_session";
+constexpr std::string_view kAppCookie = "harlune_app";
+
+// Inside the app, the first page after a sign-in names the console's session for a moment, as
+// the connect page does, then puts its own address and title back: the app follows whoever
+// signed in. Each move changes the title, which is how the app hears of a move without a load.
+constexpr std::string_view kNameSessionScript = R"JS(
+(function () {
+  var data = document.getElementById('session-name').dataset;
+  var inApp = document.documentElement.getAttribute('data-app') === 'desktop' &&
+    document.cookie.split(';').some(function (c) { return c.trim() === 'harlune_app=desktop'; });
+  if (!inApp) { return; }
+  var here = location.pathname + location.search + location.hash;
+  var title = document.title;
+  history.replaceState(null, '', data.mark);
+  document.title = data.title;
+  setTimeout(function () {
+    history.replaceState(null, '', here);
+    document.title = title;
+  }, 1000);
+})();
+)JS";
 constexpr std::string_view kLangCookie = "app_lang";
 constexpr long long kLangCookieAge = 365LL * 24 * 60 * 60;
 
@@ -135,11 +156,28 @@ Response not_found(Visit& visit) {
 
 } // namespace
 
+bool name_session_once(Visit& visit) {
+    const auto cookie = visit.request.cookie(kSessionCookie);
+    // The first page is spent outside the app too: a session is named after its sign-in or never.
+    return visit.signed_in() && cookie &&
+           visit.console.state().sessions.name_once(*cookie, visit.console.now()) &&
+           visit.request.cookie(kAppCookie) == "desktop";
+}
+
 Response page(Visit& visit, int status, const std::string& title, std::string_view main,
               std::string_view script) {
     Frame frame{visit.lang, title, visit.signed_in() ? visit.person : nullptr,
                 visit.signed_in() ? visit.org : nullptr};
-    Response response = html_response(status, document(frame, main, script));
+    std::string body(main);
+    std::string_view scripts = script;
+    // A page with a script of its own (the connect page) names the session itself.
+    if (script.empty() && name_session_once(visit)) {
+        body += "<span id=\"session-name\" hidden data-mark=\"" +
+                escape("/console" + session_mark(*visit.person, *visit.org)) + "\" data-title=\"" +
+                escape(visit.t("Harlune console session") + " · Harlune") + "\"></span>";
+        scripts = kNameSessionScript;
+    }
+    Response response = html_response(status, document(frame, body, scripts));
     for (const std::string& cookie : visit.cookies) {
         response.headers.emplace_back("Set-Cookie", cookie);
     }

@@ -34,10 +34,15 @@ namespace {
 // Agent requests wait up to 90 seconds each; the pool must not make one wait for another.
 constexpr int kBlockingThreads = 32;
 
-QString path_payload(const QString& path) {
-    const nlohmann::json payload = {{"path", path.toStdString()}};
+// A host event's payload of one text field.
+QString text_payload(const char* key, const QString& text) {
+    const nlohmann::json payload = {{key, text.toStdString()}};
     return QString::fromStdString(
         payload.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace));
+}
+
+QString path_payload(const QString& path) {
+    return text_payload("path", path);
 }
 
 } // namespace
@@ -117,6 +122,10 @@ void Host::connect_page() {
     connect(events_.get(), &HostEvents::consoleNav, bridge_,
             [bridge = bridge_](const QString& path) {
                 bridge->emit_event(QStringLiteral("console-nav"), path_payload(path));
+            });
+    connect(events_.get(), &HostEvents::consoleFailed, bridge_,
+            [bridge = bridge_](const QString& error) {
+                bridge->emit_event(QStringLiteral("console-failed"), text_payload("error", error));
             });
 }
 

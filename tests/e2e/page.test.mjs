@@ -6,19 +6,25 @@ import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { after, before, describe, test } from 'node:test';
 import { installWithFakeAgent, startHost } from './lib/app.mjs';
+import { startConsole } from './lib/console.mjs';
 import { patience, until } from './lib/until.mjs';
 
 const WAIT = { polling: 100, timeout: patience(30000) };
 
 describe('with the reference agent', () => {
+  let consoleServer;
   let host;
 
   before(async () => {
+    // The built-in service address of the dev and ci builds: without a console there, the window
+    // says the console could not open instead of showing its sign-in.
+    consoleServer = await startConsole({ port: 47615 });
     host = await startHost();
   });
 
   after(async () => {
     await host?.close();
+    await consoleServer?.close();
   });
 
   test('the window page is titled Harlune', async () => {

@@ -10,7 +10,8 @@ import {
   signInToConnect,
   storedHold,
 } from './autoenrol';
-import { enroller, onConsoleNav } from './events';
+import { onConsoleNav } from './events';
+import { enroller } from './flows';
 import { drawWindow } from './drawing';
 import { freshState, setDraw, state, update } from './state';
 import { removeKey } from './storage';
@@ -115,11 +116,13 @@ describe('the connect flow', () => {
     onConsoleNav({ path: `${MARK}${token}` });
     await settle();
     expect(enrols().map((c) => c.args.args)).toEqual([{ secret: token }]);
+    // Connected and answered: the window opens on the console's home.
     expect(state).toMatchObject({
       status: ENROLLED,
       useCode: false,
       consentTried: true,
-      paneTab: undefined,
+      tab: 'home',
+      paneTab: 'home',
       bare: false,
       busy: false,
     });

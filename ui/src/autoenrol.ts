@@ -1,13 +1,8 @@
 // Connecting is automatic: once the person signs in inside the pane, the console hands the window
 // a one-time token in the pane's address, and the agent enrols with it.
-import { act } from './act';
-import { agent } from './agent';
-import { invoke } from './bridge';
-import { failureText } from './devlog';
+import { cutPath } from './console-nav';
 import { signedOutPage, type Screen } from './model';
-import { readStatus, type Status } from './records';
-import { refresh } from './refresh';
-import { has, stage } from './state';
+import type { Status } from './records';
 import { readKey, removeKey, writeKey } from './storage';
 
 /** The page that connects this computer for the person signed in. */
@@ -20,6 +15,8 @@ export const SIGN_OUT_THEN_CONNECT = `${CONSOLE_SIGN_OUT}?next=${encodeURICompon
 /** Set while a sign-out waits for the sign-in page; kept across restarts. */
 export const HOLD_KEY = 'harlune.signed-out';
 
+// The connect page serves every path below it, its marks included.
+const BELOW_CONNECT = `${CONNECT_PATH}/`;
 const TOKEN_MARK = `${CONNECT_PATH}/connect/`;
 const TOKEN_FORM = /^hl_ct_[A-Za-z0-9_-]{16,128}$/;
 
@@ -109,43 +106,37 @@ export function autoEnrol(deps: ConnectDeps): ConnectFlow {
   };
 }
 
-/** What the pane shows when the enrol failed: the sign-in stays the way in, with Try again. */
-function paneFailed(failure: unknown): void {
-  stage({ paneError: failureText(failure), paneShown: false });
-  if (has('embed')) {
-    invoke('console_hide').catch(() => {});
-  }
+export interface DetourDeps {
+  /** The window signs in to connect, the sign-in in the pane. */
+  signingIn(): boolean;
+  /** Sends the pane back to the connect page. */
+  backToConnect(): void;
 }
 
-/** A new person's computer: their journey and where they start are read anew. */
-function connectedAs(status: Status | undefined): void {
-  stage((s) => {
-    s.status = status ?? s.status;
-    s.useCode = false;
-    s.consent = undefined;
-    s.consentTried = false;
-    s.tab = undefined;
-    s.paneTab = undefined;
-    s.bare = false;
-  });
-}
-
-/** Enrols with the token as one act; the agent enrols on the server built into the app. */
-export async function enrolWith(token: string): Promise<boolean> {
-  const done = await act(async () => {
-    let reply: unknown;
-    try {
-      reply = await agent('enrol', { secret: token });
-    } catch (failure) {
-      paneFailed(failure);
-      throw failure;
-    }
-    connectedAs(readStatus(reply));
-    return true;
-  });
-  if (done !== true) {
-    return false;
-  }
-  await refresh();
-  return true;
+/**
+ * After a detour (creating an account, a reset password) the console may land on one of its own
+ * pages once signed in, instead of the connect page that hands over this computer's token. While
+ * signing in to connect, such a landing sends the pane back to the connect page, once for each
+ * sign-in, so that signing in always connects and a console that will not stay there is not
+ * chased round.
+ */
+export function connectDetour(deps: DetourDeps): { seen(path: string): void } {
+  let sentBack = false;
+  return {
+    seen(path) {
+      if (signedOutPage(path)) {
+        sentBack = false;
+        return;
+      }
+      const cut = cutPath(path);
+      // The connect page and the sign-out before it are steps of the sign-in, not a landing.
+      const onTheWay =
+        cut === CONNECT_PATH || cut.startsWith(BELOW_CONNECT) || cut === CONSOLE_SIGN_OUT;
+      if (sentBack || onTheWay || !deps.signingIn()) {
+        return;
+      }
+      sentBack = true;
+      deps.backToConnect();
+    },
+  };
 }

@@ -3,7 +3,14 @@ import { invoke, listen } from './bridge';
 import { logFailure } from './devlog';
 import { refusedError } from './errors';
 import { placePane } from './console-show';
-import { onAgentEvent, onConsoleLoading, onConsoleNav } from './events';
+import {
+  onAgentEvent,
+  onConsoleFailed,
+  onConsoleLoading,
+  onConsoleNav,
+  onOpenConsole,
+  onSignOut,
+} from './events';
 import { documentLang, langFrom } from './i18n';
 import { loadLast } from './last';
 import { readAppInfo } from './records';
@@ -46,6 +53,9 @@ export async function boot(): Promise<void> {
   if (has('embed')) {
     listen('console-loading', onConsoleLoading);
     listen('console-nav', onConsoleNav);
+    listen('console-failed', onConsoleFailed);
+    listen('sign-out', onSignOut);
+    listen('open-console', onOpenConsole);
   }
   window.addEventListener('resize', placePane);
   await refresh();

@@ -155,17 +155,20 @@ describe('the sign-in in the pane', () => {
     expect(shows()).toEqual([]);
   });
 
-  test('hides once the computer is connected, and draws the window instead', async () => {
+  test("once connected, the sign-in gives way to the console's home beside the sidebar", async () => {
     update();
     await settle();
     state.status = { enrolled: true };
     state.consentTried = true;
     update();
     await settle();
-    expect(host.callsOf('console_hide')).toHaveLength(1);
-    expect(state.paneShown).toBe(false);
-    expect(document.querySelector('.skeleton')).toBeNull();
-    expect(state.tab).toBe('home');
+    expect(state).toMatchObject({ tab: 'home', paneTab: 'home', paneShown: true, alone: false });
+    // The console's home goes without the language setting.
+    expect(shows().map((s) => s.path)).toEqual([`${CONNECT_PATH}?app_lang=en`, '']);
+    expect(document.querySelector('.sidebar')).not.toBeNull();
+    expect(document.querySelector('.skeleton')?.getAttribute('aria-label')).toBe(
+      'Loading the console…',
+    );
   });
 
   test('a show that fails is the pane error; "already exists" is not', async () => {
@@ -181,8 +184,7 @@ describe('the sign-in in the pane', () => {
     host.on('console_show', () => {
       throw new Error('not a dashboard page');
     });
-    update();
-    await settle();
+    await syncConsole();
     expect(state).toMatchObject({ paneShown: false, paneError: 'not a dashboard page' });
     expect(console.warn).toHaveBeenCalledWith('[harlune] not a dashboard page');
     expect(document.querySelector('.pane-error')).not.toBeNull();

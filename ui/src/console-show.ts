@@ -1,11 +1,15 @@
 // The console pane as the page drives it: the host lays a second web view exactly over the page's
 // pane element. The page decides when it shows, on which page and where; shows go one at a time.
+import { act } from './act';
+import { withTimeout } from './agent';
 import { CONNECT_PATH, SIGN_OUT_THEN_CONNECT, signInToConnect, storedHold } from './autoenrol';
 import { invoke } from './bridge';
-import { current } from './derived';
+import { auditPathAllowed, isConsoleTab, tabFor, tabPath } from './console-nav';
+import { auditing, current, myExtras, myRoles } from './derived';
 import { failureText, logFailure } from './devlog';
+import { TIMEOUT_FAILURE } from './errors';
 import { appLangPath } from './i18n';
-import { paneAlone } from './model';
+import { computerFirst, consoleAllowed, paneAlone, paneWanted, syncPlan } from './model';
 import { has, stage, state, update } from './state';
 
 /** The pane's rectangle in the page's units (CSS pixels), whole numbers. */
@@ -50,14 +54,22 @@ type Invoke = (name: string, args: object) => Promise<unknown>;
 type Show = (path: string | undefined, bounds: Bounds) => Promise<void>;
 
 /**
- * Shows one at a time: each waits until the one before has settled, whatever its outcome. Two
- * shows at once would both find no pane and both make one.
+ * How long one show may take before the next may go. The host answers at once; a show that never
+ * answers must not hold every later one back for ever.
  */
-export function consoleShower(call: Invoke): Show {
+export const SHOW_WAIT = 20_000;
+
+/**
+ * Shows one at a time: each waits until the one before has settled, whatever its outcome, or has
+ * taken longer than `wait`. Two shows at once would both find no pane and both make one.
+ */
+export function consoleShower(call: Invoke, wait = SHOW_WAIT): Show {
   let before: Promise<unknown> = Promise.resolve();
   return (path, bounds) => {
     const mine = before
-      .then(() => call('console_show', { path: path ?? null, bounds }))
+      .then(() =>
+        withTimeout(call('console_show', { path: path ?? null, bounds }), wait, TIMEOUT_FAILURE),
+      )
       .then(
         () => undefined,
         (failure: unknown) => {
@@ -91,7 +103,8 @@ export function signingIn(): boolean {
   );
 }
 
-function signInShown(): boolean {
+/** The sign-in fills the window: signing in to connect on "This computer". */
+export function signInShown(): boolean {
   return signingIn() && state.tab === 'computer';
 }
 
@@ -106,57 +119,67 @@ export function aloneNow(): boolean {
   });
 }
 
+/** Whether the console may show on the open tab. */
+export function consoleAllowedNow(): boolean {
+  return consoleAllowed({
+    screen: current(),
+    status: state.status,
+    tab: state.tab,
+    roles: myRoles(),
+    extras: myExtras(),
+  });
+}
+
 /** Something of the page lies over the pane's place: the palette, or a narrow window's menu. */
 function covered(): boolean {
   return state.palette !== undefined || (state.acctOpen && window.innerWidth <= NARROW_WINDOW);
 }
 
-/** The pane is wanted now. The host opens the console from the agent's own status: not before. */
-export function paneWanted(): boolean {
-  return (
-    state.live && !covered() && !state.signingOut && signInShown() && state.paneError === ''
-  );
+function wantInput() {
+  return {
+    live: state.live,
+    covered: covered(),
+    signingOut: state.signingOut,
+    signIn: signInShown(),
+    paneError: state.paneError,
+    tab: state.tab,
+    consoleAllowed: consoleAllowedNow(),
+  };
 }
 
-function signInPage(): string {
-  return storedHold.read() ? SIGN_OUT_THEN_CONNECT : CONNECT_PATH;
+/** The pane is wanted now. */
+function paneWantedNow(): boolean {
+  return paneWanted(wantInput());
 }
-
-let syncing = 0;
 
 /**
- * Shows the pane where and on what the state wants, or hides it. Several may run at once, each
- * deciding from the state at its start; the last show wins.
+ * Shows the pane where and on what the state wants, or hides it; `path` names the console page to
+ * open. Several may run at once, each deciding from the state at its start; the last show wins.
  */
-export async function syncConsole(): Promise<void> {
-  syncing += 1;
-  try {
-    await sync();
-  } finally {
-    syncing -= 1;
-  }
-}
-
-async function sync(): Promise<void> {
-  if (!has('embed')) {
-    return;
-  }
-  if (!paneWanted()) {
-    if (state.paneShown) {
-      stage({ paneShown: false });
-      await hidePane();
-    }
-    return;
-  }
+export async function syncConsole(path?: string): Promise<void> {
   const bounds = paneBounds();
   const tab = state.tab;
-  if (!bounds || tab === undefined) {
+  const plan = syncPlan({
+    ...wantInput(),
+    embed: has('embed'),
+    paneShown: state.paneShown,
+    paneTab: state.paneTab,
+    placed: bounds !== undefined,
+    path,
+    tabPage: tab === undefined ? '' : tabPath(tab, myRoles()),
+    signInPage: storedHold.read() ? SIGN_OUT_THEN_CONNECT : CONNECT_PATH,
+    lang: state.lang,
+  });
+  if (plan.kind === 'hide') {
+    stage({ paneShown: false });
+    await hidePane();
     return;
   }
-  // The pane showing this tab already keeps the page it is on: the sign-in may be half done.
-  const page = state.paneTab === tab ? undefined : appLangPath(signInPage(), state.lang);
+  if (plan.kind === 'nothing' || !bounds) {
+    return;
+  }
   try {
-    await consoleShow(page, bounds);
+    await consoleShow(plan.path, bounds);
   } catch (failure) {
     logFailure(failure);
     update({ paneError: failureText(failure) });
@@ -166,28 +189,56 @@ async function sync(): Promise<void> {
   if (state.paneError !== '' || aloneNow() !== state.alone) {
     update({ paneError: '' });
   }
-  if (!paneWanted()) {
-    await sync();
+  // The tab became one of the app's own meanwhile: this hides the pane again.
+  if (!paneWantedNow()) {
+    await syncConsole();
   }
 }
 
-let syncAsked = false;
+/** What the drawing asked of the pane sync, and the page it named. */
+let asked: { path?: string } | undefined;
 
-/** Lets the pane sync run right after the current drawing. */
-export function syncAfterDrawing(): void {
-  syncAsked = true;
+/** Lets the pane sync run right after the current drawing, with the page to open, if any. */
+export function syncAfterDrawing(path?: string): void {
+  asked = { path: path ?? asked?.path };
+}
+
+/** After each drawing: the sync it asked for. */
+export function afterDrawing(): void {
+  const request = asked;
+  asked = undefined;
+  if (request) {
+    void syncConsole(request.path);
+  }
 }
 
 /**
- * After each drawing: the sync asked for, or one for a pane that is shown and no longer wanted,
- * or wanted and not shown (the first live status, the sign-in back after a failure).
+ * Opens a tab: a sidebar item, a chip, a button. A console tab clicked again goes back to its
+ * first page.
  */
-export function afterDrawing(): void {
-  const differs = has('embed') && paneWanted() !== state.paneShown && syncing === 0;
-  if (syncAsked || differs) {
-    syncAsked = false;
-    void syncConsole();
+export function selectTab(tab: string): void {
+  const again = state.tab === tab && isConsoleTab(tab);
+  update({ tab, error: '', note: '' });
+  void syncConsole(again ? tabPath(tab, myRoles()) : undefined);
+}
+
+/**
+ * Opens a console page asked for by the tray, a screen's button or a link of the page. Where the
+ * computer needs the person first and the page may not open, "This computer" opens instead.
+ */
+export function openConsole(path: string): void {
+  if (!has('embed')) {
+    void act(() => invoke('open_dashboard', { path }));
+    return;
   }
+  const auditAllows = auditing() && auditPathAllowed(path, myRoles(), myExtras());
+  const first = computerFirst(current(), state.status);
+  if (state.status?.enrolled !== true || (first && !auditAllows)) {
+    selectTab('computer');
+    return;
+  }
+  update({ tab: tabFor(path) ?? 'console', error: '', note: '' });
+  void syncConsole(path);
 }
 
 let frame: number | undefined;
@@ -206,10 +257,24 @@ export function placePane(): void {
   });
 }
 
-/** A console session outlived a sign-out: the console signs out again, then leads to connect. */
+/**
+ * A console session outlived a sign-out: the console signs out again, then leads to connect. The
+ * pane shows that, whatever the window drew before (a failure that came first is over).
+ */
 export function signOutThenConnect(): void {
   const bounds = paneBounds();
   if (bounds) {
-    consoleShow(SIGN_OUT_THEN_CONNECT, bounds).catch(logFailure);
+    consoleShow(SIGN_OUT_THEN_CONNECT, bounds).then(
+      () => update({ paneShown: true, paneError: '' }),
+      logFailure,
+    );
+  }
+}
+
+/** Signing in landed elsewhere than the connect page: back to it, in the app's language. */
+export function backToConnect(): void {
+  const bounds = paneBounds();
+  if (bounds) {
+    consoleShow(appLangPath(CONNECT_PATH, state.lang), bounds).catch(logFailure);
   }
 }

@@ -32,7 +32,7 @@ function applyTabRule(): void {
     s.needed = decision.needed;
   });
   if (decision.sync) {
-    syncAfterDrawing();
+    syncAfterDrawing(decision.sync.path);
   }
 }
 

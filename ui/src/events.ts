@@ -1,10 +1,12 @@
 // What the host tells the page on its own: the agent's events, and the console pane's loading
 // and navigation.
-import { autoEnrol, enrolWith, storedHold } from './autoenrol';
-import { signOutThenConnect } from './console-show';
+import { isConsoleTab, tabFor } from './console-nav';
+import { hidePane, openConsole } from './console-show';
 import { logFailure } from './devlog';
 import { refusedError } from './errors';
-import { signedOutPage } from './model';
+import { detour, enroller, follow, signOutNow, toSignOutWaiter } from './flows';
+import { onboardingMoved, signedOutPage } from './model';
+import { isSessionMark } from './session';
 import { goLive, refresh } from './refresh';
 import { readNeedsYou, readPendingLink, readStatus } from './records';
 import { stage, state, update } from './state';
@@ -69,23 +71,67 @@ export function onConsoleLoading(payload: unknown): void {
   update({ loading });
 }
 
-/** The connect flow: the token the console hands over in the pane's address connects here. */
-export const enroller = autoEnrol({
-  connected: () => state.status?.enrolled === true,
-  enrol: enrolWith,
-  hold: storedHold,
-  whenHeld: signOutThenConnect,
-});
+/** The last console path the pane reported. */
+let consolePath: string | undefined;
 
-/** The console pane's "console-nav": the page it reached. */
+/** Longer paths are no console page: a report of one is dropped whole. */
+export const MAX_NAV_PATH = 16_384;
+
+/** The console pane's "console-nav": the page it reached, taken in this order. */
 export function onConsoleNav(payload: unknown): void {
   const { path } = fieldsOf(payload);
-  if (typeof path !== 'string') {
+  if (typeof path !== 'string' || path.length > MAX_NAV_PATH) {
     return;
   }
+  follow.seen(path).catch(logFailure);
+  if (isSessionMark(path)) {
+    return;
+  }
+  if (onboardingMoved(consolePath, path)) {
+    // What a waiting screen waits for may have changed with the form.
+    void refresh();
+  }
+  consolePath = path;
+  const tab = tabFor(path) ?? 'console';
+  toSignOutWaiter(path);
   enroller.seen(path).catch(logFailure);
+  detour.seen(path);
   const signedOut = signedOutPage(path);
-  if (signedOut !== state.bare) {
+  const moved = isConsoleTab(state.tab) && state.tab !== tab;
+  if (moved) {
+    // The sidebar follows the pane.
+    stage({ tab, paneTab: tab });
+  }
+  if (moved || signedOut !== state.bare) {
     update({ bare: signedOut });
+  }
+}
+
+/**
+ * A console page could not load in the pane (the console down, refused, a failed secure
+ * connection, an error of the server): the pane goes away with its engine's error page, and the
+ * window says why, with Try again.
+ */
+export function onConsoleFailed(payload: unknown): void {
+  const { error } = fieldsOf(payload);
+  if (typeof error !== 'string' || !state.paneShown || state.signingOut) {
+    return;
+  }
+  logFailure(error);
+  stage({ paneShown: false });
+  void hidePane();
+  update({ paneError: error });
+}
+
+/** The tray's "Sign out…". */
+export function onSignOut(): void {
+  signOutNow();
+}
+
+/** The tray's console items: a console page to open. */
+export function onOpenConsole(payload: unknown): void {
+  const { path } = fieldsOf(payload);
+  if (typeof path === 'string') {
+    openConsole(path);
   }
 }

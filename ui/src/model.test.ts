@@ -318,6 +318,12 @@ describe('decideTab', () => {
       { open: 'home', needed: false, sync: { path: '' } },
     ],
     [
+      'waits for the consent before it moves on to the console home',
+      state({ tab: 'computer', needed: true, consentTried: false }),
+      ctx({}),
+      { needed: true },
+    ],
+    [
       'stays on the computer without the pane',
       state({ tab: 'computer', needed: true }),
       ctx({ embed: false }),

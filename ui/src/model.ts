@@ -12,6 +12,7 @@ import {
   type NavExtras,
   type Roles,
 } from './console-nav';
+import { appLangPath, type Lang } from './i18n';
 import type { Capture, ConsentReply, Journey, Status, Watch } from './records';
 
 export type Screen = 'down' | 'starting' | 'enrol' | 'consent' | 'audit_notice' | 'audit' | 'home';
@@ -235,6 +236,11 @@ export function decideTab(s: TabState, ctx: TabContext): TabDecision {
     return { open: 'computer', needed: first, sync: {} };
   }
   if (!first && s.needed && s.tab === 'computer' && which === 'home' && ctx.embed) {
+    // Just connected, the agent's status may come before the answer to the consent request,
+    // which may yet show an audit period: the move waits for it, the need kept.
+    if (!s.consentTried) {
+      return unchanged;
+    }
     return { open: 'home', needed: first, sync: { path: '' } };
   }
   return { needed: first };
@@ -256,6 +262,88 @@ export function paneAlone({ signingIn, paneError, tab, paneShown, bare }: AloneI
     return paneError === '';
   }
   return bare && isConsoleTab(tab) && paneShown;
+}
+
+export interface WantInput {
+  live: boolean;
+  /** The palette, or a narrow window's account menu, lies over the pane's place. */
+  covered: boolean;
+  signingOut: boolean;
+  /** Signing in to connect, on the "computer" tab. */
+  signIn: boolean;
+  paneError: string;
+  tab: Maybe<Tab>;
+  /** The console may show on the open tab (`consoleAllowed`). */
+  consoleAllowed: boolean;
+}
+
+/** Whether the pane is wanted. The host opens the console from the agent's own status: not before. */
+export function paneWanted(i: WantInput): boolean {
+  const signIn = i.signIn && i.paneError === '';
+  const onConsole = isConsoleTab(i.tab) && i.consoleAllowed;
+  return i.live && !i.covered && !i.signingOut && (signIn || onConsole);
+}
+
+export interface SyncInput extends WantInput {
+  /** The host has the pane. */
+  embed: boolean;
+  paneShown: boolean;
+  paneTab: Maybe<Tab>;
+  /** The pane element has a rectangle. */
+  placed: boolean;
+  /** The console page the sync was asked to open, if any. */
+  path: Maybe<string>;
+  /** The open tab's first page for the person (`tabPath`). */
+  tabPage: string;
+  /** The page the sign-in opens: the connect page, or the sign-out before it while held. */
+  signInPage: string;
+  lang: Lang;
+}
+
+/** What one pane sync does: nothing, hide the pane, or show it on a page (none: where it is). */
+export type SyncPlan = { kind: 'nothing' } | { kind: 'hide' } | { kind: 'show'; path?: string };
+
+/** The pane sync's decision, from the state at its start. */
+export function syncPlan(i: SyncInput): SyncPlan {
+  if (!i.embed) {
+    return { kind: 'nothing' };
+  }
+  if (!paneWanted(i)) {
+    return { kind: i.paneShown ? 'hide' : 'nothing' };
+  }
+  if (!i.placed || !i.tab) {
+    return { kind: 'nothing' };
+  }
+  // The pane that shows this tab already keeps its page: the sign-in or a form may be half done.
+  const kept = i.paneTab === i.tab;
+  let page: string | undefined;
+  if (i.signIn) {
+    page = kept ? undefined : i.signInPage;
+  } else {
+    page = i.path ?? (kept ? undefined : i.tabPage);
+  }
+  if (page === undefined) {
+    return { kind: 'show' };
+  }
+  // The console's home goes as it is; every other page carries the app's language.
+  return { kind: 'show', path: page === '' ? '' : appLangPath(page, i.lang) };
+}
+
+export type PlaceholderCase = 'browser' | 'connect-first' | 'error' | 'skeleton';
+
+/** What lies under the pane on a console tab. */
+export function placeholderCase(i: {
+  embed: boolean;
+  consoleAllowed: boolean;
+  paneError: string;
+}): PlaceholderCase {
+  if (!i.embed) {
+    return 'browser';
+  }
+  if (!i.consoleAllowed) {
+    return 'connect-first';
+  }
+  return i.paneError === '' ? 'skeleton' : 'error';
 }
 
 export const SIGNED_OUT_PAGES: readonly string[] = [

@@ -1,6 +1,8 @@
 // Asking the agent again: its status, and once connected what the home shows beside it.
 import { agent } from './agent';
 import { invoke } from './bridge';
+import { syncAfterDrawing } from './console-show';
+import { follow } from './flows';
 import { adoptAccountLang, type Lang } from './i18n';
 import { saveLast } from './last';
 import { readConsent, readNeedsYou, readStatus, readWatchingToday } from './records';
@@ -10,9 +12,15 @@ import { has, stage, state, update } from './state';
 export const REFRESH_EVERY = 60_000;
 export const WATCHING_REFRESH_EVERY = 20_000;
 
-/** The first status of this run: the agent's own word, not only the one kept from the last run. */
+/**
+ * The first status of this run: the agent's own word, not only the one kept from the last run.
+ * The console pane waits for it, so the pane sync runs right after the drawing that follows.
+ */
 export function goLive(): void {
-  stage({ live: true });
+  if (!state.live) {
+    stage({ live: true });
+    syncAfterDrawing();
+  }
 }
 
 function setLang(lang: Lang): Promise<unknown> {
@@ -62,8 +70,9 @@ async function loadNeeds(): Promise<void> {
 }
 
 /**
- * Asks the agent again and draws. A status that fails changes nothing: the agent is starting,
- * and its "ready" event brings another refresh.
+ * Asks the agent again and draws, then lets the follow flow look at the console's session. A
+ * status that fails changes nothing: the agent is starting, and its "ready" event brings another
+ * refresh.
  */
 export async function refresh(): Promise<void> {
   let status;
@@ -82,6 +91,8 @@ export async function refresh(): Promise<void> {
   }
   saveLast();
   update();
+  // Its work is not waited for: a move to another session runs as an act of its own.
+  void follow.check();
 }
 
 /** What the host's `clipboard` found, only on hosts that look and while not connected. */

@@ -40,11 +40,11 @@ describe('render', () => {
     update();
     expect(app.querySelector('[data-screen]')?.getAttribute('data-screen')).toBe('down');
     expect(text('h2')).toBe('Harlune stopped');
-    const restart = app.querySelector('button') as HTMLButtonElement;
+    const restart = app.querySelector('main button') as HTMLButtonElement;
     expect(restart.textContent).toBe('Restart');
     restart.click();
     expect(host.callsOf('restart_agent')).toHaveLength(1);
-    expect((app.querySelector('button') as HTMLButtonElement).disabled).toBe(true);
+    expect((app.querySelector('main button') as HTMLButtonElement).disabled).toBe(true);
     restarted();
     await settle();
     expect(state.agentDown).toBe(false);
@@ -57,7 +57,7 @@ describe('render', () => {
     });
     state.agentDown = true;
     update();
-    (app.querySelector('button') as HTMLButtonElement).click();
+    (app.querySelector('main button') as HTMLButtonElement).click();
     await settle();
     expect(app.querySelector('[role=alert] p')?.textContent).toBe(ERROR_TEXT.install);
     const fold = app.querySelector('details') as HTMLDetailsElement;
@@ -83,12 +83,12 @@ describe('render', () => {
     expect(app.querySelector('details')).toBeNull();
   });
 
-  test('a screen not drawn here is named, with nothing to click', () => {
+  test('a screen not drawn here is named, with nothing to click in it', () => {
     state.status = { enrolled: false };
     update();
     expect(state.tab).toBe('computer');
     expect(text('[data-placeholder]')).toBe('enrol');
-    expect(app.querySelector('button')).toBeNull();
+    expect(app.querySelector('main button')).toBeNull();
   });
 
   test('outside text is drawn as text, never as markup', () => {

@@ -5,15 +5,21 @@
 // put back what a changed layout lost.
 import { h, render as paint, type ComponentChild } from 'preact';
 import { isConsoleTab } from './console-nav';
-import { signingIn } from './console-show';
+import { signInShown } from './console-show';
 import { current, t } from './derived';
 import { failureText, logFailure } from './devlog';
 import type { Screen } from './model';
+import { consolePlaceholder } from './screens/console-placeholder';
 import { downScreen } from './screens/down';
 import { errorBlock } from './screens/error-block';
 import { placeholder } from './screens/placeholder';
+import { sidebar } from './screens/sidebar';
 import { paneErrorCard, skeleton } from './screens/sign-in';
+import { signOutRow } from './screens/sign-out-row';
+import { signingOutCard } from './screens/signing-out';
 import { startingLine } from './screens/starting';
+import { wayOutCard } from './screens/way-out';
+import { signOutShown } from './signout';
 import { state } from './state';
 
 /** What the person held before a drawing. */
@@ -121,29 +127,36 @@ function footer(): ComponentChild {
   );
 }
 
-/** The computer's own area: the error, the note, the screen and the footer. */
+/** The app's own settings; of them, this version draws the way out of this computer. */
+function settings(): ComponentChild[] {
+  return [placeholder('settings'), wayOutCard()];
+}
+
+/** The computer's own area: the error, the note, the screen, the way out and the footer. */
 function mainArea(which: Screen): ComponentChild {
+  const onSettings = state.tab === 'settings';
   return h(
     'main',
     { class: 'screen', 'data-screen': which },
     state.error === '' ? null : errorBlock(state.error),
     state.note === '' ? null : h('p', { class: 'note', role: 'status' }, state.note),
-    state.tab === 'settings' ? placeholder('settings') : screenFor(which),
+    onSettings ? settings() : screenFor(which),
+    !onSettings && signOutShown(which, state.status, state.agentDown) ? signOutRow() : null,
     footer(),
   );
 }
 
 function paneContent(which: Screen): { content: ComponentChild; inMain: boolean } {
   if (state.signingOut) {
-    return { content: placeholder('signing-out'), inMain: false };
+    return { content: h('div', { class: 'screen' }, signingOutCard()), inMain: false };
   }
   if (state.tab === undefined) {
     return { content: startingLine(), inMain: false };
   }
   if (isConsoleTab(state.tab)) {
-    return { content: placeholder(`console: ${state.tab}`), inMain: false };
+    return { content: consolePlaceholder(), inMain: false };
   }
-  if (signingIn() && state.tab === 'computer') {
+  if (signInShown()) {
     return { content: state.paneError === '' ? skeleton() : paneErrorCard(), inMain: false };
   }
   return { content: mainArea(which), inMain: true };
@@ -158,9 +171,11 @@ function about(): ComponentChild {
 function shell(): { tree: ComponentChild; inMain: boolean } {
   const which = current();
   const { content, inMain } = paneContent(which);
+  // Alone, the shell holds only the pane: the sign-in, or a signed-out console page.
   const tree = h(
     'div',
-    { class: 'shell' },
+    { class: state.alone ? 'shell alone' : 'shell' },
+    state.alone ? null : sidebar(),
     h('div', { class: 'pane', id: 'pane' }, content),
     about(),
   );

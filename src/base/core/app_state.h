@@ -2,6 +2,7 @@
 
 #include "core/guarded.h"
 #include "core/records.h"
+#include "core/turns.h"
 #include "lang/language.h"
 
 #include <QString>
@@ -34,6 +35,10 @@ struct AppState {
     // The running agent link, absent until the supervisor has started the agent and again
     // after it has been stopped.
     Guarded<std::shared_ptr<Sidecar>> link;
+    // Starting, stopping and disconnecting the agent take turns, so that two of them at once
+    // never leave two agents running. A turn is not a lock on the state: the locks above are
+    // taken inside it as everywhere else.
+    Turns link_changes;
     // Threads that outlive a call keep a copy of this handle.
     std::shared_ptr<Guarded<SharedRecord>> shared = std::make_shared<Guarded<SharedRecord>>();
 };

@@ -31,6 +31,8 @@ signals:
     void consoleLoading(bool loading);
     // The console pane is on this console page (a path relative to the console's base).
     void consoleNav(const QString& path);
+    // A page could not load in the console pane: the failure text for the page.
+    void consoleFailed(const QString& error);
     // This computer was disconnected: what was opened for the old connection closes.
     void disconnected();
 };

@@ -3,8 +3,10 @@
 #include "console/console_nav.h"
 #include "console/console_page.h"
 #include "console/console_script.h"
+#include "console/load_failure.h"
 #include "core/host_events.h"
 
+#include <QWebEngineLoadingInfo>
 #include <QWebEngineScript>
 #include <QWebEngineScriptCollection>
 #include <QWebEngineView>
@@ -21,6 +23,33 @@ QWebEngineScript console_page_script(const QUrl& base) {
     script.setWorldId(QWebEngineScript::MainWorld);
     script.setRunsOnSubFrames(false);
     return script;
+}
+
+LoadErrorDomain domain_of(QWebEngineLoadingInfo::ErrorDomain domain) {
+    switch (domain) {
+    case QWebEngineLoadingInfo::NoErrorDomain:
+        return LoadErrorDomain::None;
+    case QWebEngineLoadingInfo::InternalErrorDomain:
+        return LoadErrorDomain::Internal;
+    case QWebEngineLoadingInfo::ConnectionErrorDomain:
+        return LoadErrorDomain::Connection;
+    case QWebEngineLoadingInfo::CertificateErrorDomain:
+        return LoadErrorDomain::Certificate;
+    case QWebEngineLoadingInfo::HttpErrorDomain:
+        return LoadErrorDomain::Http;
+    case QWebEngineLoadingInfo::FtpErrorDomain:
+        return LoadErrorDomain::Ftp;
+    case QWebEngineLoadingInfo::DnsErrorDomain:
+        return LoadErrorDomain::Dns;
+    case QWebEngineLoadingInfo::HttpStatusCodeDomain:
+        return LoadErrorDomain::HttpStatus;
+    }
+    return LoadErrorDomain::None;
+}
+
+FinishedLoad finished_load(const QWebEngineLoadingInfo& info) {
+    return {info.status() == QWebEngineLoadingInfo::LoadFailedStatus, domain_of(info.errorDomain()),
+            info.errorCode(), info.errorString(), info.isErrorPage()};
 }
 
 } // namespace
@@ -67,6 +96,18 @@ void ConsolePane::report_loads(QWebEngineView& view, const QUrl& base) {
     // once, on the UI thread, so nothing has to wait for it.
     connect(page, &QWebEnginePage::titleChanged, this,
             [events, page, base] { report_console_nav(base, page->url(), *events); });
+    // The engine's own error page is never shown to the person: the pane goes away, and the page
+    // says why with Try again.
+    connect(page, &QWebEnginePage::loadingChanged, this,
+            [this, events](const QWebEngineLoadingInfo& info) {
+                if (info.status() == QWebEngineLoadingInfo::LoadStartedStatus) {
+                    return;
+                }
+                if (const auto failure = load_failure_text(finished_load(info))) {
+                    hide();
+                    emit events->consoleFailed(*failure);
+                }
+            });
 }
 
 void ConsolePane::navigate(const QUrl& address) {

@@ -68,14 +68,17 @@ std::optional<QString> remove_agent_home(const std::optional<QString>& home,
 
 std::optional<QString> disconnect_computer(AppState& state, const LinkConfig& config,
                                            const std::function<void()>& after_removal) {
-    stop_agent(state);
-    if (auto failure = remove_agent_home(agent_home(QProcessEnvironment::systemEnvironment()))) {
-        return failure;
-    }
-    if (after_removal) {
-        after_removal();
-    }
-    return start_agent(state, config);
+    // No other start may bring an agent back while the home is being removed.
+    return restart_agent_after(state, config, [&after_removal]() -> std::optional<QString> {
+        if (auto failure =
+                remove_agent_home(agent_home(QProcessEnvironment::systemEnvironment()))) {
+            return failure;
+        }
+        if (after_removal) {
+            after_removal();
+        }
+        return std::nullopt;
+    });
 }
 
 } // namespace harlune

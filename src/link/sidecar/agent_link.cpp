@@ -6,8 +6,18 @@
 
 namespace harlune {
 
-std::optional<QString> start_agent(AppState& state, const LinkConfig& config) {
-    stop_agent(state);
+namespace {
+
+void stop_link(AppState& state) {
+    std::shared_ptr<Sidecar> sidecar =
+        state.link.with([](std::shared_ptr<Sidecar>& link) { return std::move(link); });
+    if (sidecar) {
+        sidecar->stop();
+    }
+}
+
+std::optional<QString> start_link(AppState& state, const LinkConfig& config) {
+    stop_link(state);
     Launch launch =
         agent_launch(config.host_dir, config.server_url, QProcessEnvironment::systemEnvironment());
     if (!QFileInfo(launch.program).isFile()) {
@@ -23,12 +33,26 @@ std::optional<QString> start_agent(AppState& state, const LinkConfig& config) {
     return std::nullopt;
 }
 
+} // namespace
+
+std::optional<QString> start_agent(AppState& state, const LinkConfig& config) {
+    return state.link_changes.take([&] { return start_link(state, config); });
+}
+
 void stop_agent(AppState& state) {
-    std::shared_ptr<Sidecar> sidecar =
-        state.link.with([](std::shared_ptr<Sidecar>& link) { return std::move(link); });
-    if (sidecar) {
-        sidecar->stop();
-    }
+    state.link_changes.take([&] { stop_link(state); });
+}
+
+std::optional<QString>
+restart_agent_after(AppState& state, const LinkConfig& config,
+                    const std::function<std::optional<QString>()>& while_stopped) {
+    return state.link_changes.take([&]() -> std::optional<QString> {
+        stop_link(state);
+        if (auto failure = while_stopped()) {
+            return failure;
+        }
+        return start_link(state, config);
+    });
 }
 
 Outcome request_agent(AppState& state, const QString& cmd, const nlohmann::json& args,

@@ -174,6 +174,12 @@ void Sidecar::run_agent() {
         std::lock_guard lock(running_mutex_);
         running_ = Running{process, input};
     }
+    // A stop that came while the agent was being launched may have found nothing to end: what
+    // was launched is ended here. (A stop sets its flag before it looks for the agent, and the
+    // agent is in place before this looks at the flag, so one of the two always sees the other.)
+    if (stopping()) {
+        process->kill_tree();
+    }
 
     if (!read_output(*process)) {
         // A line that is not UTF-8 ends the reading; the agent is ended with it, so that it is

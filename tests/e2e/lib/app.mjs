@@ -24,7 +24,7 @@ function freePort() {
 
 // Own HOME and XDG folders: the web engine writes under ~/.config whatever profile it is given,
 // and a test must never touch the real user's files.
-function makeSandbox() {
+export function makeSandbox() {
   const root = mkdtempSync(join(tmpdir(), 'harlune-e2e-'));
   const path = (name) => join(root, name);
   for (const name of ['home', 'config', 'data', 'cache']) {
@@ -103,18 +103,20 @@ function waitForExit(child, timeoutMs) {
 /**
  * Starts the host (HARLUNE_HOST_BINARY) and connects to it. Resolves with the connected
  * `browser`, the main window's `page`, the host's `pid`, its `stderr()` so far and `close()`,
- * which ends the host with SIGTERM, waits for it and disconnects.
+ * which ends the host with SIGTERM, waits for it and disconnects. A `sandbox` given (from
+ * `makeSandbox`) is used again, as by a program started anew, and left in place by `close()`.
  */
 export async function startHost({
   args = [],
   timeoutMs = 30000,
   binary = process.env.HARLUNE_HOST_BINARY,
   env = {},
+  sandbox: given,
 } = {}) {
   if (!binary) {
     throw new Error('HARLUNE_HOST_BINARY names no host program');
   }
-  const sandbox = makeSandbox();
+  const sandbox = given ?? makeSandbox();
   const port = await freePort();
   const stderrPath = sandbox.path('host.stderr');
   const stderrFd = openSync(stderrPath, 'w');
@@ -138,7 +140,9 @@ export async function startHost({
     // Only after the end: while the program runs, a disconnect can wait half a minute on one of
     // its views (seen with the pane on an error page after the agent restarted).
     await browser?.close().catch(() => {});
-    rmSync(sandbox.root, { recursive: true, force: true });
+    if (!given) {
+      rmSync(sandbox.root, { recursive: true, force: true });
+    }
   };
 
   // Waits for `check` while the host runs; a host that ended fails the wait at once.

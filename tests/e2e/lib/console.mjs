@@ -5,17 +5,21 @@ import { patience } from './until.mjs';
 
 /**
  * Resolves with `origin` ("http://127.0.0.1:PORT"), `base` (its console's base address) and
- * `close()`, which ends the server with SIGTERM and waits for it.
+ * `close()`, which ends the server with SIGTERM and waits for it. `args` go to the program after
+ * the port (`--state FILE`).
  */
 export async function startConsole({
   port = 0,
+  args = [],
   binary = process.env.HARLUNE_CONSOLE_BINARY,
   timeoutMs = 30000,
 } = {}) {
   if (!binary) {
     throw new Error('HARLUNE_CONSOLE_BINARY names no console program');
   }
-  const child = spawn(binary, ['--port', String(port)], { stdio: ['ignore', 'pipe', 'pipe'] });
+  const child = spawn(binary, ['--port', String(port), ...args], {
+    stdio: ['ignore', 'pipe', 'pipe'],
+  });
   let stderr = '';
   child.stderr.on('data', (chunk) => {
     stderr += chunk;

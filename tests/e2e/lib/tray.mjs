@@ -1,0 +1,108 @@
+// A panel's tray on a private session bus: the host puts its tray icon there as a
+// StatusNotifierItem, and the test reads and clicks its menu over D-Bus as a panel does.
+import { spawn, spawnSync } from 'node:child_process';
+import { mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
+import { tmpdir } from 'node:os';
+import { join } from 'node:path';
+import { waitForFile } from './notices.mjs';
+import { until } from './until.mjs';
+
+const BUS_CONFIG = `<!DOCTYPE busconfig PUBLIC "-//freedesktop//DTD D-Bus Bus Configuration 1.0//EN"
+ "http://www.freedesktop.org/standards/dbus/1.0/busconfig.dtd">
+<busconfig><type>session</type><listen>unix:tmpdir=/tmp</listen><auth>EXTERNAL</auth>
+<policy context="default"><allow send_destination="*" eavesdrop="true"/><allow eavesdrop="true"/>
+<allow own="*"/></policy></busconfig>
+`;
+
+// One item of a GetLayout answer as gdbus prints it: "<(ID, {'label': <'…'>, …}, @av [])>".
+const ITEM = /<\((\d+), \{([^{}]*)\}/g;
+const LABEL = /'label': <(?:'((?:[^'\\]|\\.)*)'|"((?:[^"\\]|\\.)*)")>/;
+
+/** Starts the bus and the panel's watcher; `address` goes to the host as its session bus. */
+export async function startTray() {
+  const root = mkdtempSync(join(tmpdir(), 'harlune-tray-'));
+  const config = join(root, 'bus.conf');
+  writeFileSync(config, BUS_CONFIG);
+  const daemon = spawnSync(
+    'dbus-daemon',
+    [`--config-file=${config}`, '--fork', '--print-address=1', '--print-pid=1'],
+    { encoding: 'utf8' },
+  );
+  const [address, busPid] = daemon.stdout.trim().split('\n');
+  if (!address || !busPid) {
+    throw new Error(`dbus-daemon did not start: ${daemon.stderr}`);
+  }
+  const env = { ...process.env, DBUS_SESSION_BUS_ADDRESS: address };
+  const items = join(root, 'items');
+  const ready = join(root, 'watcher.ready');
+  const watcher = spawn(process.env.HARLUNE_TRAY_WATCHER, [items, ready], {
+    env,
+    stdio: 'ignore',
+  });
+  await waitForFile(ready);
+
+  const gdbus = (...args) => {
+    const answer = spawnSync('gdbus', ['call', '--session', ...args], {
+      env,
+      encoding: 'utf8',
+      timeout: 10000,
+    });
+    if (answer.status !== 0) {
+      throw new Error(`gdbus ${args.join(' ')}: ${answer.stderr}`);
+    }
+    return answer.stdout;
+  };
+
+  // The last icon that registered (a host started again registers anew) and its menu.
+  const findMenu = async () => {
+    const service = await until('the tray icon on the bus', () => {
+      try {
+        return readFileSync(items, 'utf8').split('\n').filter(Boolean).pop();
+      } catch {
+        return undefined;
+      }
+    });
+    const property = gdbus(
+      '--dest', service, '--object-path', '/StatusNotifierItem', '--method',
+      'org.freedesktop.DBus.Properties.Get', 'org.kde.StatusNotifierItem', 'Menu',
+    );
+    const path = /'(\/[^']*)'/.exec(property)?.[1];
+    if (!path) {
+      throw new Error(`no menu on the tray item: ${property}`);
+    }
+    return { service, path };
+  };
+
+  const lines = async (menu) => {
+    const printed = gdbus(
+      '--dest', menu.service, '--object-path', menu.path, '--method',
+      'com.canonical.dbusmenu.GetLayout', '--', '0', '-1', "['label', 'visible', 'type']",
+    );
+    return [...printed.matchAll(ITEM)]
+      .filter(([, , properties]) => !properties.includes("'visible': <false>"))
+      .map(([, id, properties]) => {
+        const label = LABEL.exec(properties);
+        return { id: Number(id), label: label?.[1] || label?.[2] || '' };
+      });
+  };
+
+  return {
+    address,
+    /** Clicks the menu line with this label; ids change at every refresh, so it is looked up. */
+    async click(label) {
+      const menu = await findMenu();
+      const line = await until(`the tray line "${label}"`, async () =>
+        (await lines(menu)).find((l) => l.label === label),
+      );
+      gdbus(
+        '--dest', menu.service, '--object-path', menu.path, '--method',
+        'com.canonical.dbusmenu.Event', '--', String(line.id), 'clicked', '<int32 0>', '0',
+      );
+    },
+    close() {
+      watcher.kill('SIGTERM');
+      process.kill(Number(busPid), 'SIGTERM');
+      rmSync(root, { recursive: true, force: true });
+    },
+  };
+}
