@@ -10,13 +10,45 @@ bool loopback_host(const QUrl& address) {
            host == QLatin1String("[::1]");
 }
 
+namespace {
+
+// The rules on the path as written: a leading "/" but not two, no "..", "\\" or ":".
+bool plain_path_ok(QStringView path) {
+    return path.startsWith(QLatin1Char('/')) && !path.startsWith(QLatin1String("//")) &&
+           !path.contains(QLatin1String("..")) && !path.contains(QLatin1Char('\\')) &&
+           !path.contains(QLatin1Char(':'));
+}
+
+// ".", "/" and "\\" written as escapes: an address reader decodes them, so they would pass the
+// rules above and still climb out of the console or out of its host.
+bool holds_escaped_separator(QStringView path) {
+    for (const char* escape : {"%2e", "%2f", "%5c"}) {
+        if (path.contains(QLatin1String(escape), Qt::CaseInsensitive)) {
+            return true;
+        }
+    }
+    return false;
+}
+
+} // namespace
+
 bool console_path_ok(const QString& path) {
     if (path.isEmpty()) {
         return true;
     }
-    return path.startsWith(QLatin1Char('/')) && !path.startsWith(QLatin1String("//")) &&
-           !path.contains(QLatin1String("..")) && !path.contains(QLatin1Char('\\')) &&
-           !path.contains(QLatin1Char(':'));
+    // The rules hold for the path as written and however many times its escapes are decoded
+    // on the way to the console's pages; each decoding that changes it makes it shorter.
+    QString text = path;
+    while (true) {
+        if (!plain_path_ok(text) || holds_escaped_separator(text)) {
+            return false;
+        }
+        QString decoded = QUrl::fromPercentEncoding(text.toUtf8());
+        if (decoded == text) {
+            return true;
+        }
+        text = std::move(decoded);
+    }
 }
 
 std::variant<QUrl, QString> console_url(const QString& base, const QString& path) {

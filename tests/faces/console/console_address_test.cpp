@@ -51,6 +51,19 @@ TEST(ConsoleUrl, JoinsCheckedPathsToCheckedBases) {
         {"https://app.example/console", "/a\\b", "not a dashboard page"},
         {"https://app.example/console", "/calendar?at=10:30", "not a dashboard page"},
         {"https://app.example/console", "/x:y", "not a dashboard page"},
+        {"https://app.example/console", "/%2e%2e/x", "not a dashboard page"},
+        {"https://app.example/console", "/%2E%2E/admin", "not a dashboard page"},
+        {"https://app.example/console", "/.%2e/admin", "not a dashboard page"},
+        {"https://app.example/console", "/a/%2e/b", "not a dashboard page"},
+        {"https://app.example/console", "/%2fevil.example/x", "not a dashboard page"},
+        {"https://app.example/console", "/a%2Fb", "not a dashboard page"},
+        {"https://app.example/console", "/a%5cb", "not a dashboard page"},
+        {"https://app.example/console", "/calendar?at=10%3a30", "not a dashboard page"},
+        {"https://app.example/console", "/%252e%252e/x", "not a dashboard page"},
+        {"https://app.example/console", "/search?q=caf%C3%A9",
+         "https://app.example/console/search?q=caf%C3%A9"},
+        {"https://app.example/console", "/inbox?x=%20y",
+         "https://app.example/console/inbox?x=%20y"},
     };
     for (const UrlCase& c : cases) {
         const auto result = console_url(QString::fromUtf8(c.base), QString::fromUtf8(c.path));
