@@ -121,6 +121,7 @@ void Host::connect_page() {
 }
 
 std::optional<QString> Host::setup() {
+    remove_interrupted_saves(settings_file_);
     Settings settings = load_settings(settings_file_);
     state_.shared->with(
         [&settings](SharedRecord& record) { apply_saved_choices(record, settings); });
