@@ -281,7 +281,7 @@ TEST_F(AppLifecycle, TheAgentRunsBesideTheHiddenHostAndEndsWithIt) {
     std::vector<qint64> agents;
     const QDeadlineTimer deadline(15000);
     while (agents.empty() && !deadline.hasExpired()) {
-        agents = child_processes(host.pid(), QStringLiteral("harlune-agent"));
+        agents = descendant_processes(host.pid(), QStringLiteral("harlune-agent"));
         QThread::msleep(50);
     }
     ASSERT_EQ(agents.size(), 1u) << "the host did not start its agent";

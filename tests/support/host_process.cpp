@@ -134,8 +134,13 @@ QByteArray HostProcess::standard_error() {
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
-std::vector<qint64> child_processes(qint64 pid, const QString& name) {
-    std::vector<qint64> children;
+std::vector<qint64> descendant_processes(qint64 pid, const QString& name) {
+    struct Entry {
+        qint64 pid;
+        qint64 parent;
+        QByteArray name;
+    };
+    std::vector<Entry> running;
     const QStringList entries = QDir(QStringLiteral("/proc")).entryList(QDir::Dirs);
     for (const QString& entry : entries) {
         bool numeric = false;
@@ -155,12 +160,24 @@ std::vector<qint64> child_processes(qint64 pid, const QString& name) {
             continue;
         }
         const QList<QByteArray> rest = line.mid(close + 2).split(' ');
-        if (line.mid(open + 1, close - open - 1) == name.toUtf8() && rest.size() > 1 &&
-            rest[0] != "Z" && rest[1].toLongLong() == pid) {
-            children.push_back(candidate);
+        if (rest.size() > 1 && rest[0] != "Z") {
+            running.push_back(
+                {candidate, rest[1].toLongLong(), line.mid(open + 1, close - open - 1)});
         }
     }
-    return children;
+    std::vector<qint64> below = {pid};
+    std::vector<qint64> found;
+    for (std::size_t i = 0; i < below.size(); ++i) {
+        for (const Entry& entry : running) {
+            if (entry.parent == below[i]) {
+                below.push_back(entry.pid);
+                if (entry.name == name.toUtf8()) {
+                    found.push_back(entry.pid);
+                }
+            }
+        }
+    }
+    return found;
 }
 
 bool process_running(qint64 pid) {

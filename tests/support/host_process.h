@@ -56,8 +56,8 @@ private:
     QString stderr_file_;
 };
 
-// The processes whose parent is `pid` and whose command name is `name`.
-std::vector<qint64> child_processes(qint64 pid, const QString& name);
+// The processes below `pid` (its children, theirs, and so on) whose command name is `name`.
+std::vector<qint64> descendant_processes(qint64 pid, const QString& name);
 bool process_running(qint64 pid);
 
 // Waits until the main page, served from inside the program, has loaded with its title.
