@@ -13,6 +13,7 @@
 #include "commands/host_commands.h"
 #include "console/console_pane.h"
 #include "console/dashboard_window.h"
+#include "core/event_pump.h"
 #include "core/host_events.h"
 #include "core/identity.h"
 #include "platform/open_at_login.h"
@@ -33,6 +34,9 @@ namespace {
 
 // Agent requests wait up to 90 seconds each; the pool must not make one wait for another.
 constexpr int kBlockingThreads = 32;
+// At most this often the agent's events reach the page and the tray: a flood costs the window a
+// few redraws a second, and a lone event is not delayed.
+constexpr std::chrono::milliseconds kEventSpacing{50};
 
 QString path_payload(const QString& path) {
     const nlohmann::json payload = {{"path", path.toStdString()}};
@@ -45,9 +49,10 @@ QString path_payload(const QString& path) {
 Host::Host(AppState& state, QStringList arguments, QObject* parent)
     : QObject(parent), state_(state), arguments_(std::move(arguments)),
       settings_file_(settings_path()), events_(std::make_unique<HostEvents>()),
-      event_sink_(std::make_shared<EventSink>(events_.get())),
+      event_queue_(std::make_shared<EventQueue>()),
+      event_pump_(std::make_unique<EventPump>(event_queue_, *events_, kEventSpacing)),
       link_config_{QApplication::applicationDirPath(), QLatin1String(identity::kServerUrl),
-                   agent_event_handler(state.shared, event_sink_)},
+                   agent_event_handler(state.shared, event_queue_)},
       open_at_login_(platform::open_at_login_for(QApplication::applicationFilePath(),
                                                  {QLatin1String(kMinimizedArg)})),
       blocking_pool_(std::make_unique<QThreadPool>()) {
@@ -57,7 +62,8 @@ Host::Host(AppState& state, QStringList arguments, QObject* parent)
 }
 
 Host::~Host() {
-    event_sink_->with([](HostEvents*& events) { events = nullptr; });
+    // A supervisor may still read a last line: from now on its events go nowhere.
+    event_pump_.reset();
     // Blocking commands still running answer into the void, never into a destroyed host.
     blocking_pool_->waitForDone();
 }

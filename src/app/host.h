@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/app_state.h"
+#include "core/event_queue.h"
 #include "sidecar/agent_link.h"
 #include "tray/agent_event_handler.h"
 
@@ -20,6 +21,7 @@ class ConsoleCommands;
 class ConsolePane;
 class DashboardWindow;
 class Dispatcher;
+class EventPump;
 class HostCommands;
 class HostEvents;
 class MainWindow;
@@ -66,7 +68,8 @@ private:
     const QStringList arguments_;
     const QString settings_file_;
     std::unique_ptr<HostEvents> events_;
-    std::shared_ptr<EventSink> event_sink_;
+    std::shared_ptr<EventQueue> event_queue_;
+    std::unique_ptr<EventPump> event_pump_;
     LinkConfig link_config_;
     std::unique_ptr<platform::OpenAtLogin> open_at_login_;
     std::unique_ptr<QThreadPool> blocking_pool_;
