@@ -166,6 +166,8 @@ void Host::start_agent_supervisor() {
     if (const auto failure = start_agent(state_, link_config_)) {
         qCCritical(lcHost).noquote() << *failure;
         state_.shared->with([](SharedRecord& record) { record.agent_down = true; });
+        // The tray was drawn before the agent was known to be missing.
+        tray_->refresh();
     }
 }
 
