@@ -6,6 +6,8 @@
 #include "support/x_windows.h"
 
 #include <QDeadlineTimer>
+#include <QDir>
+#include <QFile>
 #include <QRegularExpression>
 #include <QThread>
 
@@ -211,6 +213,31 @@ TEST_F(AppLifecycle, UnreadableSettingsStartWithDefaultsAndAreReplacedWhole) {
     EXPECT_EQ(settings.lang, std::nullopt);
     ASSERT_TRUE(settings.window);
     EXPECT_EQ(settings.window->width, 1200);
+
+    host.terminate();
+    EXPECT_EQ(host.wait_for_exit(), 0);
+}
+
+// Saves cut short by a crash leave their temporary files beside the settings; the next start
+// removes them, and nothing else.
+TEST_F(AppLifecycle, StartRemovesWhatInterruptedSavesLeft) {
+    sandbox.write_settings(R"({"lang": "fr"})");
+    const QDir folder(sandbox.path(QStringLiteral("config/com.harlune.desktop")));
+    const QStringList leftovers = {QStringLiteral(".settings.json.k3x9a.tmp"),
+                                   QStringLiteral(".settings.json.2b.tmp")};
+    for (const QString& name : leftovers + QStringList{QStringLiteral("notes.txt")}) {
+        QFile file(folder.filePath(name));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("{\"lang\": \"f");
+    }
+
+    HostProcess host(sandbox);
+    start(host, {QStringLiteral("--minimized")});
+    for (const QString& name : leftovers) {
+        EXPECT_FALSE(folder.exists(name)) << name.toStdString() << " is still there";
+    }
+    EXPECT_TRUE(folder.exists(QStringLiteral("notes.txt")));
+    EXPECT_EQ(stored_settings().lang, QStringLiteral("fr"));
 
     host.terminate();
     EXPECT_EQ(host.wait_for_exit(), 0);
