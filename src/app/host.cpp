@@ -64,8 +64,13 @@ Host::Host(AppState& state, QStringList arguments, QObject* parent)
 Host::~Host() {
     // A supervisor may still read a last line: from now on its events go nowhere.
     event_pump_.reset();
+    if (quit_thread_.joinable()) {
+        quit_thread_.join();
+    }
     // Blocking commands still running answer into the void, never into a destroyed host.
     blocking_pool_->waitForDone();
+    // One of them may have started an agent after the quit stopped the last one.
+    stop_agent(state_);
 }
 
 std::optional<QString> Host::build() {
@@ -182,11 +187,27 @@ void Host::show_main() {
 }
 
 void Host::quit() {
+    if (quit_thread_.joinable()) {
+        return;
+    }
     if (window_) {
         save_window_state(*window_, settings_file_);
+        window_->hide();
     }
-    stop_agent(state_);
-    QApplication::exit(0);
+    if (dashboard_) {
+        dashboard_->hide();
+    }
+    if (tray_) {
+        tray_->hide();
+    }
+    emit quitStarted();
+    // Stopping may wait ten seconds for a stubborn agent; the UI thread goes on meanwhile, so
+    // that it still answers whoever asks, a later launch among them.
+    quit_thread_ = std::thread([this] {
+        stop_agent(state_);
+        QMetaObject::invokeMethod(
+            this, [] { QApplication::exit(0); }, Qt::QueuedConnection);
+    });
 }
 
 void Host::on_exit() {

@@ -11,6 +11,7 @@
 
 #include <memory>
 #include <optional>
+#include <thread>
 
 class QThreadPool;
 class QWebEngineProfile;
@@ -46,7 +47,8 @@ public:
     // Brings the main window forward: shown, un-minimised, focused.
     void show_main();
 
-    // The tray's quit: keep the geometry, stop the agent, then end the process with status 0.
+    // The tray's quit: keep the geometry, take the windows and the tray off the desktop, stop the
+    // agent off the UI thread, then end the process with status 0.
     void quit();
 
     // The application is exiting, whatever asked for it: the agent must not outlive the host.
@@ -55,6 +57,10 @@ public:
     HostEvents* events() const { return events_.get(); }
 
     MainWindow* main_window() const { return window_.get(); }
+
+signals:
+    // The quit has begun: a later launch must wait for this process to end.
+    void quitStarted();
 
 private:
     void build_console();
@@ -85,6 +91,8 @@ private:
     PageBridge* bridge_ = nullptr; // owned by the window's page
     // Declared last so that it goes first: its menu calls back into the window.
     std::unique_ptr<Tray> tray_;
+    // Stops the agent during the quit; done before the host goes.
+    std::thread quit_thread_;
 };
 
 } // namespace harlune

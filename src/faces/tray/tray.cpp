@@ -105,6 +105,10 @@ void Tray::show_message(const QString& title, const QString& body) {
     icon_->showMessage(title, body, QSystemTrayIcon::NoIcon);
 }
 
+void Tray::hide() {
+    icon_->hide();
+}
+
 void Tray::open_console(const QString& path) {
     actions_.show_main();
     emit events_.openConsole(path);

@@ -46,6 +46,9 @@ public:
     // Shows a notice as the tray icon's own message.
     void show_message(const QString& title, const QString& body);
 
+    // Takes the icon off the desktop, for the program's last moments.
+    void hide();
+
 private:
     void build_menu();
     void open_console(const QString& path);
