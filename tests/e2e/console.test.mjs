@@ -4,7 +4,6 @@ import assert from 'node:assert/strict';
 import { spawnSync } from 'node:child_process';
 import {
   chmodSync,
-  copyFileSync,
   existsSync,
   mkdirSync,
   mkdtempSync,
@@ -17,7 +16,7 @@ import { join } from 'node:path';
 import { fileURLToPath } from 'node:url';
 import { setTimeout as sleep } from 'node:timers/promises';
 import { after, before, test } from 'node:test';
-import { startHost } from './lib/app.mjs';
+import { installHost, startHost } from './lib/app.mjs';
 import { attachTestClient, call, waitForEvent } from './lib/channel.mjs';
 import { startConsole } from './lib/console.mjs';
 import { until } from './lib/until.mjs';
@@ -131,12 +130,8 @@ before(async () => {
   console2 = await startConsole({ port: 0 });
 
   // A copy of the program beside an agent that names another console once asked to.
-  const install = join(root, 'install');
-  mkdirSync(join(install, 'agent'), { recursive: true });
-  copyFileSync(process.env.HARLUNE_HOST_BINARY, join(install, 'harlune'));
-  copyFileSync(process.env.HARLUNE_FAKE_AGENT, join(install, 'agent', 'harlune-agent'));
   host = await startHost({
-    binary: join(install, 'harlune'),
+    binary: installHost(join(root, 'install'), process.env.HARLUNE_FAKE_AGENT),
     env: {
       PATH: `${bin}:${process.env.PATH}`,
       HARLUNE_FAKE_AGENT_MODE: 'dashboard_on_hello',

@@ -1,10 +1,9 @@
 // Muted notices in the running program: nothing reaches the desktop, the page is still told.
 import assert from 'node:assert/strict';
-import { copyFileSync, mkdirSync } from 'node:fs';
 import { join } from 'node:path';
 import { setTimeout as sleep } from 'node:timers/promises';
 import { after, before, test } from 'node:test';
-import { startHost } from './lib/app.mjs';
+import { installHost, startHost } from './lib/app.mjs';
 import { attachTestClient, call, waitForEvent } from './lib/channel.mjs';
 import { startDesktop, waitForFile } from './lib/notices.mjs';
 
@@ -14,12 +13,8 @@ let host;
 before(async () => {
   desktop = await startDesktop();
   // A copy of the program with an agent beside it that reports counts once greeted.
-  const install = join(desktop.root, 'install');
-  mkdirSync(join(install, 'agent'), { recursive: true });
-  copyFileSync(process.env.HARLUNE_HOST_BINARY, join(install, 'harlune'));
-  copyFileSync(process.env.HARLUNE_FAKE_AGENT, join(install, 'agent', 'harlune-agent'));
   host = await startHost({
-    binary: join(install, 'harlune'),
+    binary: installHost(join(desktop.root, 'install'), process.env.HARLUNE_FAKE_AGENT),
     env: {
       DBUS_SESSION_BUS_ADDRESS: desktop.address,
       HARLUNE_FAKE_AGENT_MODE: 'needs_on_hello',

@@ -1,11 +1,11 @@
 // The window page in the running program: what it draws from the host's facts and the agent's
 // answers, with the reference agent and with an agent that keeps stopping.
 import assert from 'node:assert/strict';
-import { copyFileSync, existsSync, mkdirSync, mkdtempSync, readFileSync, rmSync } from 'node:fs';
+import { existsSync, mkdtempSync, readFileSync, rmSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { after, before, describe, test } from 'node:test';
-import { startHost } from './lib/app.mjs';
+import { installHost, startHost } from './lib/app.mjs';
 
 const WAIT = { polling: 100, timeout: 15000 };
 
@@ -47,11 +47,8 @@ describe('with an agent that ends as soon as it starts', () => {
   before(async () => {
     // A copy of the program with the misbehaving agent beside it.
     install = mkdtempSync(join(tmpdir(), 'harlune-e2e-install-'));
-    mkdirSync(join(install, 'agent'));
-    copyFileSync(process.env.HARLUNE_HOST_BINARY, join(install, 'harlune'));
-    copyFileSync(process.env.HARLUNE_FAKE_AGENT, join(install, 'agent', 'harlune-agent'));
     host = await startHost({
-      binary: join(install, 'harlune'),
+      binary: installHost(install, process.env.HARLUNE_FAKE_AGENT),
       env: {
         HARLUNE_FAKE_AGENT_MODE: 'exit_at_once',
         HARLUNE_FAKE_AGENT_LAUNCHES: join(install, 'launches'),

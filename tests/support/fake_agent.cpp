@@ -16,7 +16,7 @@
 //   flood            like echo, and once the file HARLUNE_FAKE_AGENT_GO exists (at once when it is
 //                    not named) pushes status events as fast as it can until the file
 //                    HARLUNE_FAKE_AGENT_STOP exists; then pushes one status whose computer is
-//                    "after the flood" and creates HARLUNE_FAKE_AGENT_DONE
+//                    "after the flood" and writes how many it pushed to HARLUNE_FAKE_AGENT_DONE
 //   deep_lines       like echo, and once HARLUNE_FAKE_AGENT_GO exists prints an event "deep" nested
 //                    512 levels in all, then lines nested 40 000 and 100 000 levels, then the plain
 //                    line "deep lines sent", and creates HARLUNE_FAKE_AGENT_DONE
@@ -101,9 +101,9 @@ bool exists(const char* path) {
     return path != nullptr && std::ifstream(path).good();
 }
 
-void create_done_file() {
+void create_done_file(const std::string& text = {}) {
     if (const char* done = std::getenv("HARLUNE_FAKE_AGENT_DONE")) {
-        std::ofstream{done};
+        std::ofstream(done) << text;
     }
 }
 
@@ -145,7 +145,8 @@ void start_escaped_grandchild() {
 
 void flood() {
     const char* stop = std::getenv("HARLUNE_FAKE_AGENT_STOP");
-    for (std::uint64_t n = 0; n % 1000 != 0 || !exists(stop); ++n) {
+    std::uint64_t n = 0;
+    for (; n % 1000 != 0 || !exists(stop); ++n) {
         print_line(json{{"event", "status"},
                         {"data",
                          {{"enrolled", true},
@@ -163,7 +164,7 @@ void flood() {
                       {"computer", "after the flood"},
                       {"capture", {{"state", "recording"}}}}}}
                    .dump());
-    create_done_file();
+    create_done_file(std::to_string(n));
 }
 
 // An event whose line nests `depth` containers in all.

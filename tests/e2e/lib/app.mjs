@@ -1,14 +1,30 @@
 // Starts the built host in a private sandbox and hands its window page to Playwright over the
 // web engine's DevTools endpoint.
 import { spawn } from 'node:child_process';
-import { mkdirSync, mkdtempSync, openSync, closeSync, readFileSync, rmSync } from 'node:fs';
+import { copyFileSync, mkdirSync, mkdtempSync, openSync, closeSync, readFileSync, rmSync } from 'node:fs';
 import { createServer } from 'node:net';
 import { tmpdir } from 'node:os';
-import { join } from 'node:path';
+import { basename, join } from 'node:path';
 import { setTimeout as sleep } from 'node:timers/promises';
 import { chromium } from 'playwright-core';
 
 export const MAIN_PAGE_URL = 'harlune://app/index.html';
+
+/**
+ * A copy of the program (HARLUNE_HOST_BINARY) in `folder`, with what it needs beside it (the
+ * agent's keeper, HARLUNE_AGENT_KEEPER, where there is one) and the program `agent` where it looks
+ * for its agent. Returns the copy's path, for `startHost({ binary })`.
+ */
+export function installHost(folder, agent) {
+  mkdirSync(join(folder, 'agent'), { recursive: true });
+  copyFileSync(process.env.HARLUNE_HOST_BINARY, join(folder, 'harlune'));
+  const keeper = process.env.HARLUNE_AGENT_KEEPER;
+  if (keeper) {
+    copyFileSync(keeper, join(folder, basename(keeper)));
+  }
+  copyFileSync(agent, join(folder, 'agent', 'harlune-agent'));
+  return join(folder, 'harlune');
+}
 
 function freePort() {
   return new Promise((resolve, reject) => {
