@@ -49,6 +49,7 @@ protected:
         env.insert(QStringLiteral("HARLUNE_FAKE_AGENT_LAUNCHES"), file("launches"));
         env.insert(QStringLiteral("HARLUNE_FAKE_AGENT_GO"), file("go"));
         env.insert(QStringLiteral("HARLUNE_FAKE_AGENT_DONE"), file("done"));
+        env.insert(QStringLiteral("HARLUNE_FAKE_AGENT_SHUTDOWN"), file("shutdown"));
         env.insert(QStringLiteral("HARLUNE_AGENT_HOME"), file("agent-home"));
     }
 
@@ -171,8 +172,10 @@ TEST_F(HostileAgent, ASecondLaunchDuringASlowQuitWaitsAndStarts) {
     ASSERT_TRUE(window);
 
     first.terminate();
-    // The quit has begun once the window is gone; the agent holds it up for seconds.
-    ASSERT_TRUE(x.wait_until_hidden(*window));
+    // The quit is under way once the agent is asked to shut down; it holds the quit up for ten
+    // seconds. The windows left the desktop before.
+    ASSERT_TRUE(wait_for_file(file("shutdown"), 30000));
+    EXPECT_TRUE(x.visible_windows(first.pid()).empty());
     HostProcess second(sandbox, QStringLiteral("second"));
     launch(second, "ignore_shutdown");
     EXPECT_EQ(first.wait_for_exit(), 0);

@@ -32,7 +32,8 @@
 //   dashboard_on_hello  a connected computer: "status" answers a connected status without a
 //                    dashboard_url; once "hello" has been answered it pushes a status whose
 //                    dashboard_url is HARLUNE_FAKE_AGENT_DASHBOARD_URL
-// In every mode but exit_at_once and not_utf8 the commands "late" (answers after args.delay_ms),
+// In every mode but exit_at_once and not_utf8, the file named by HARLUNE_FAKE_AGENT_SHUTDOWN, if
+// any, is created when "shutdown" comes, and the commands "late" (answers after args.delay_ms),
 // "hold" (answered only once two more requests have come, then in reverse order) and
 // "crash_later" (ends with status 1 after 300 ms, unanswered) are understood.
 
@@ -299,6 +300,10 @@ int main(int argc, char** argv) {
             continue;
         }
         const std::string cmd = request.value("cmd", "");
+        if (const char* asked = std::getenv("HARLUNE_FAKE_AGENT_SHUTDOWN");
+            asked != nullptr && cmd == "shutdown") {
+            std::ofstream{asked};
+        }
         if (cmd == "shutdown" && !keeps_running) {
             reply(request);
             return 0;
