@@ -211,8 +211,9 @@ bool Sidecar::read_output(platform::ChildProcess& process) {
         }
         for (std::size_t dropped = lines.take_dropped(); dropped > 0; --dropped) {
             qCWarning(lcSidecar).noquote()
-                << QStringLiteral("agent: a line longer than %1 bytes (16 MiB) was dropped")
-                       .arg(kMaxAgentLineBytes);
+                << QStringLiteral("agent: a line longer than %1 bytes (%2 MiB) was dropped")
+                       .arg(kMaxAgentLineBytes)
+                       .arg(kMaxAgentLineBytes >> 20);
         }
     }
     if (const auto last = lines.last_line()) {
