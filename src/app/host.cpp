@@ -13,6 +13,7 @@
 #include "commands/host_commands.h"
 #include "console/console_pane.h"
 #include "console/dashboard_window.h"
+#include "core/event_pump.h"
 #include "core/host_events.h"
 #include "core/identity.h"
 #include "platform/open_at_login.h"
@@ -33,6 +34,9 @@ namespace {
 
 // Agent requests wait up to 90 seconds each; the pool must not make one wait for another.
 constexpr int kBlockingThreads = 32;
+// At most this often the agent's events reach the page and the tray: a flood costs the window a
+// few redraws a second, and a lone event is not delayed.
+constexpr std::chrono::milliseconds kEventSpacing{50};
 
 // A host event's payload of one text field.
 QString text_payload(const char* key, const QString& text) {
@@ -50,9 +54,10 @@ QString path_payload(const QString& path) {
 Host::Host(AppState& state, QStringList arguments, QObject* parent)
     : QObject(parent), state_(state), arguments_(std::move(arguments)),
       settings_file_(settings_path()), events_(std::make_unique<HostEvents>()),
-      event_sink_(std::make_shared<EventSink>(events_.get())),
+      event_queue_(std::make_shared<EventQueue>()),
+      event_pump_(std::make_unique<EventPump>(event_queue_, *events_, kEventSpacing)),
       link_config_{QApplication::applicationDirPath(), QLatin1String(identity::kServerUrl),
-                   agent_event_handler(state.shared, event_sink_)},
+                   agent_event_handler(state.shared, event_queue_)},
       open_at_login_(platform::open_at_login_for(QApplication::applicationFilePath(),
                                                  {QLatin1String(kMinimizedArg)})),
       blocking_pool_(std::make_unique<QThreadPool>()) {
@@ -62,9 +67,15 @@ Host::Host(AppState& state, QStringList arguments, QObject* parent)
 }
 
 Host::~Host() {
-    event_sink_->with([](HostEvents*& events) { events = nullptr; });
+    // A supervisor may still read a last line: from now on its events go nowhere.
+    event_pump_.reset();
+    if (quit_thread_.joinable()) {
+        quit_thread_.join();
+    }
     // Blocking commands still running answer into the void, never into a destroyed host.
     blocking_pool_->waitForDone();
+    // One of them may have started an agent after the quit stopped the last one.
+    stop_agent(state_);
 }
 
 std::optional<QString> Host::build() {
@@ -130,6 +141,7 @@ void Host::connect_page() {
 }
 
 std::optional<QString> Host::setup() {
+    remove_interrupted_saves(settings_file_);
     Settings settings = load_settings(settings_file_);
     state_.shared->with(
         [&settings](SharedRecord& record) { apply_saved_choices(record, settings); });
@@ -168,6 +180,8 @@ void Host::start_agent_supervisor() {
     if (const auto failure = start_agent(state_, link_config_)) {
         qCCritical(lcHost).noquote() << *failure;
         state_.shared->with([](SharedRecord& record) { record.agent_down = true; });
+        // The tray was drawn before the agent was known to be missing.
+        tray_->refresh();
     }
 }
 
@@ -182,11 +196,27 @@ void Host::show_main() {
 }
 
 void Host::quit() {
+    if (quit_thread_.joinable()) {
+        return;
+    }
     if (window_) {
         save_window_state(*window_, settings_file_);
+        window_->hide();
     }
-    stop_agent(state_);
-    QApplication::exit(0);
+    if (dashboard_) {
+        dashboard_->hide();
+    }
+    if (tray_) {
+        tray_->hide();
+    }
+    emit quitStarted();
+    // Stopping may wait ten seconds for a stubborn agent; the UI thread goes on meanwhile, so
+    // that it still answers whoever asks, a later launch among them.
+    quit_thread_ = std::thread([this] {
+        stop_agent(state_);
+        QMetaObject::invokeMethod(
+            this, [] { QApplication::exit(0); }, Qt::QueuedConnection);
+    });
 }
 
 void Host::on_exit() {

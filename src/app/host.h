@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/app_state.h"
+#include "core/event_queue.h"
 #include "sidecar/agent_link.h"
 #include "tray/agent_event_handler.h"
 
@@ -10,6 +11,7 @@
 
 #include <memory>
 #include <optional>
+#include <thread>
 
 class QThreadPool;
 class QWebEngineProfile;
@@ -20,6 +22,7 @@ class ConsoleCommands;
 class ConsolePane;
 class DashboardWindow;
 class Dispatcher;
+class EventPump;
 class HostCommands;
 class HostEvents;
 class MainWindow;
@@ -44,7 +47,8 @@ public:
     // Brings the main window forward: shown, un-minimised, focused.
     void show_main();
 
-    // The tray's quit: keep the geometry, stop the agent, then end the process with status 0.
+    // The tray's quit: keep the geometry, take the windows and the tray off the desktop, stop the
+    // agent off the UI thread, then end the process with status 0.
     void quit();
 
     // The application is exiting, whatever asked for it: the agent must not outlive the host.
@@ -53,6 +57,10 @@ public:
     HostEvents* events() const { return events_.get(); }
 
     MainWindow* main_window() const { return window_.get(); }
+
+signals:
+    // The quit has begun: a later launch must wait for this process to end.
+    void quitStarted();
 
 private:
     void build_console();
@@ -66,7 +74,8 @@ private:
     const QStringList arguments_;
     const QString settings_file_;
     std::unique_ptr<HostEvents> events_;
-    std::shared_ptr<EventSink> event_sink_;
+    std::shared_ptr<EventQueue> event_queue_;
+    std::unique_ptr<EventPump> event_pump_;
     LinkConfig link_config_;
     std::unique_ptr<platform::OpenAtLogin> open_at_login_;
     std::unique_ptr<QThreadPool> blocking_pool_;
@@ -82,6 +91,8 @@ private:
     PageBridge* bridge_ = nullptr; // owned by the window's page
     // Declared last so that it goes first: its menu calls back into the window.
     std::unique_ptr<Tray> tray_;
+    // Stops the agent during the quit; done before the host goes.
+    std::thread quit_thread_;
 };
 
 } // namespace harlune

@@ -74,9 +74,13 @@ int run(int argc, char** argv) {
     Host host(state, arguments);
     QObject::connect(&instance, &SingleInstance::secondLaunch, &host,
                      [&host] { host.show_main(); });
+    QObject::connect(&host, &Host::quitStarted, &instance, &SingleInstance::set_quitting);
     platform::watch_termination_requests(&host, [&host] { host.quit(); });
 
     QObject::connect(&app, &QCoreApplication::aboutToQuit, &host, [&host] { host.on_exit(); });
+    // Past the event loop nobody would answer a later launch; it waits for this process's end.
+    QObject::connect(&app, &QCoreApplication::aboutToQuit, &instance,
+                     &SingleInstance::stop_listening);
 
     if (const auto error = host.build()) {
         qCCritical(lcHost).noquote() << "error while building Harlune:" << *error;

@@ -13,11 +13,15 @@ namespace harlune {
 namespace {
 
 constexpr int kClaimMs = 10000;
+// How long a launch waits for a running instance to finish quitting: its agent may take ten
+// seconds to stop, and the web engine a few more to close.
+constexpr int kQuitWaitMs = 60000;
 constexpr int kConnectMs = 500;
 constexpr int kAnswerMs = 10000;
 // Arguments and a folder name: anything longer is not a launch.
 constexpr qint64 kMaxMessage = 256 * 1024;
 constexpr char kAnswer[] = "ok\n";
+constexpr char kQuittingAnswer[] = "quitting\n";
 
 } // namespace
 
@@ -45,6 +49,8 @@ SingleInstance::~SingleInstance() {
 SingleInstance::Claim SingleInstance::claim(const QStringList& arguments,
                                             const QString& working_dir) {
     const QDeadlineTimer deadline(kClaimMs);
+    const QDeadlineTimer quit_deadline(kQuitWaitMs);
+    bool ending_seen = false;
     while (true) {
         switch (hand_over(arguments, working_dir)) {
         case HandOver::Done:
@@ -52,15 +58,22 @@ SingleInstance::Claim SingleInstance::claim(const QStringList& arguments,
         case HandOver::NoAnswer:
             qCCritical(lcHost) << "the running Harlune did not answer";
             return Claim::Failed;
+        case HandOver::Ending:
+            // It is quitting: wait for it to go, then start as if it had not been there.
+            ending_seen = true;
+            break;
         case HandOver::NoInstance:
+            if (lock_.tryLock(0)) {
+                return listen() ? Claim::Primary : Claim::Failed;
+            }
             break;
         }
-        if (lock_.tryLock(0)) {
-            return listen() ? Claim::Primary : Claim::Failed;
-        }
-        // Another launch holds the lock but is not listening yet: it is starting.
-        if (deadline.hasExpired()) {
-            qCCritical(lcHost) << "another Harlune is starting and did not take over";
+        // Another launch holds the lock but is not listening yet (it is starting), or the
+        // running one is ending.
+        if (ending_seen ? quit_deadline.hasExpired() : deadline.hasExpired()) {
+            qCCritical(lcHost) << (ending_seen ? "the running Harlune did not finish quitting"
+                                               : "another Harlune is starting and did not take "
+                                                 "over");
             return Claim::Failed;
         }
         QThread::msleep(50);
@@ -80,16 +93,26 @@ SingleInstance::HandOver SingleInstance::hand_over(const QStringList& arguments,
     }
     socket.write(QByteArray::fromStdString(
         launch.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) + '\n'));
+    // An instance that closes the connection without an answer has stopped listening: it is
+    // ending. One that keeps it open without answering is stuck.
+    const auto no_answer = [&socket] {
+        return socket.state() == QLocalSocket::UnconnectedState ? HandOver::Ending
+                                                                : HandOver::NoAnswer;
+    };
     if (!socket.waitForBytesWritten(kAnswerMs)) {
-        return HandOver::NoAnswer;
+        return no_answer();
     }
     const QDeadlineTimer deadline(kAnswerMs);
     while (!socket.canReadLine()) {
         if (deadline.hasExpired() || !socket.waitForReadyRead(int(deadline.remainingTime()))) {
-            return HandOver::NoAnswer;
+            return no_answer();
         }
     }
-    return socket.readLine() == kAnswer ? HandOver::Done : HandOver::NoAnswer;
+    const QByteArray answer = socket.readLine();
+    if (answer == kQuittingAnswer) {
+        return HandOver::Ending;
+    }
+    return answer == kAnswer ? HandOver::Done : HandOver::NoAnswer;
 }
 
 bool SingleInstance::listen() {
@@ -111,10 +134,21 @@ void SingleInstance::read_launch(QLocalSocket* socket) {
         return;
     }
     const QByteArray line = socket->readLine(kMaxMessage);
-    socket->write(kAnswer);
+    socket->write(quitting_ ? kQuittingAnswer : kAnswer);
     socket->disconnectFromServer();
+    if (quitting_) {
+        return;
+    }
     const LaunchMessage launch = read_launch_message(line);
     emit secondLaunch(launch.arguments, launch.working_dir);
+}
+
+void SingleInstance::set_quitting() {
+    quitting_ = true;
+}
+
+void SingleInstance::stop_listening() {
+    server_.close();
 }
 
 LaunchMessage read_launch_message(const QByteArray& line) {

@@ -33,14 +33,20 @@ public:
     explicit SingleInstance(const QString& identifier, QObject* parent = nullptr);
     ~SingleInstance() override;
 
-    // Blocks until this process is the instance or has handed over, at most a few seconds.
+    // Blocks until this process is the instance or has handed over: a few seconds at most, or
+    // as long as a running instance takes to quit, when it is quitting.
     Claim claim(const QStringList& arguments, const QString& working_dir);
+
+    // This instance is quitting: later launches are told to wait for its end and then start.
+    void set_quitting();
+    // This instance answers no more launches; they wait for its end and then start.
+    void stop_listening();
 
 signals:
     void secondLaunch(const QStringList& arguments, const QString& working_dir);
 
 private:
-    enum class HandOver { NoInstance, Done, NoAnswer };
+    enum class HandOver { NoInstance, Done, Ending, NoAnswer };
     HandOver hand_over(const QStringList& arguments, const QString& working_dir);
     bool listen();
     void read_launch(class QLocalSocket* socket);
@@ -48,6 +54,7 @@ private:
     QString server_name_;
     QLockFile lock_;
     QLocalServer server_;
+    bool quitting_ = false;
 };
 
 } // namespace harlune

@@ -6,6 +6,10 @@
 #include "support/wait.h"
 #include "support/x_windows.h"
 
+#include <QDir>
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
 #include <QRegularExpression>
 
 #include <gtest/gtest.h>
@@ -210,6 +214,31 @@ TEST_F(AppLifecycle, UnreadableSettingsStartWithDefaultsAndAreReplacedWhole) {
     EXPECT_EQ(host.wait_for_exit(), 0);
 }
 
+// Saves cut short by a crash leave their temporary files beside the settings; the next start
+// removes them, and nothing else.
+TEST_F(AppLifecycle, StartRemovesWhatInterruptedSavesLeft) {
+    sandbox.write_settings(R"({"lang": "fr"})");
+    const QDir folder(sandbox.path(QStringLiteral("config/com.harlune.desktop")));
+    const QStringList leftovers = {QStringLiteral(".settings.json.k3x9a.tmp"),
+                                   QStringLiteral(".settings.json.2b.tmp")};
+    for (const QString& name : leftovers + QStringList{QStringLiteral("notes.txt")}) {
+        QFile file(folder.filePath(name));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("{\"lang\": \"f");
+    }
+
+    HostProcess host(sandbox);
+    start(host, {QStringLiteral("--minimized")});
+    for (const QString& name : leftovers) {
+        EXPECT_FALSE(folder.exists(name)) << name.toStdString() << " is still there";
+    }
+    EXPECT_TRUE(folder.exists(QStringLiteral("notes.txt")));
+    EXPECT_EQ(stored_settings().lang, QStringLiteral("fr"));
+
+    host.terminate();
+    EXPECT_EQ(host.wait_for_exit(), 0);
+}
+
 TEST_F(AppLifecycle, TerminationSavesTheGeometryAndEndsCleanly) {
     HostProcess host(sandbox);
     start(host);
@@ -218,6 +247,18 @@ TEST_F(AppLifecycle, TerminationSavesTheGeometryAndEndsCleanly) {
     const QRect moved(40, 30, 800, 600);
     x.move_resize(*window, moved);
     ASSERT_TRUE(x.wait_for_geometry(*window, moved));
+    // The X server has the new place; the program learns it from the same event that carries the
+    // new size, which its page then sees. Only after that is the termination a fair question.
+    std::optional<QJsonValue> width;
+    ASSERT_TRUE(wait_until("the page to be 800 units wide",
+                           [&] {
+                               width = evaluate_in_main_page(sandbox.devtools_port(),
+                                                             QStringLiteral("window.innerWidth"));
+                               return width && width->toInt() == moved.width();
+                           }))
+        << "the page's width read last: "
+        << (width ? QJsonDocument(QJsonArray{*width}).toJson(QJsonDocument::Compact).toStdString()
+                  : std::string("nothing"));
 
     host.terminate();
     EXPECT_EQ(host.wait_for_exit(), 0);
@@ -274,7 +315,7 @@ TEST_F(AppLifecycle, TheAgentRunsBesideTheHiddenHostAndEndsWithIt) {
     start(host, {QStringLiteral("--minimized")});
     std::vector<qint64> agents;
     ASSERT_TRUE(wait_until("the host to start its agent", [&] {
-        agents = child_processes(host.pid(), QStringLiteral("harlune-agent"));
+        agents = descendant_processes(host.pid(), QStringLiteral("harlune-agent"));
         return !agents.empty();
     }));
     ASSERT_EQ(agents.size(), 1u);

@@ -1,11 +1,11 @@
 // Desktop notices as a desktop receives them: the real program on a private session bus with a
 // notification server that records what arrives, and an agent that reports counts.
 
+#include "support/host_install.h"
 #include "support/host_process.h"
 #include "support/private_bus.h"
 #include "support/wait.h"
 
-#include <QDir>
 #include <QFile>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -36,13 +36,10 @@ protected:
         ASSERT_TRUE(bus.start_service(QStringLiteral(HARLUNE_NOTIFICATION_RECORDER), log()));
 
         // A copy of the program with the counting agent beside it.
-        const QString folder = sandbox.path(QStringLiteral("install"));
-        ASSERT_TRUE(QDir().mkpath(folder + QStringLiteral("/agent")));
-        ASSERT_TRUE(
-            QFile::copy(QStringLiteral(HARLUNE_HOST_BINARY), folder + QStringLiteral("/harlune")));
-        ASSERT_TRUE(QFile::copy(QStringLiteral(HARLUNE_FAKE_AGENT),
-                                folder + QStringLiteral("/agent/harlune-agent")));
-        program = folder + QStringLiteral("/harlune");
+        const HostInstall install(sandbox.path(QStringLiteral("install")));
+        ASSERT_TRUE(install.ok());
+        ASSERT_TRUE(install.add_agent(QStringLiteral(HARLUNE_FAKE_AGENT)));
+        program = install.program();
         bus_env.insert(QStringLiteral("HARLUNE_FAKE_AGENT_MODE"), QStringLiteral("needs_script"));
         bus_env.insert(QStringLiteral("HARLUNE_FAKE_AGENT_DONE"), done_file());
     }

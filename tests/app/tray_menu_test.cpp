@@ -2,6 +2,7 @@
 // session bus with a StatusNotifierWatcher, the menu read and clicked over D-Bus (dbusmenu), the
 // way a panel shows it to a person.
 
+#include "support/host_install.h"
 #include "support/host_process.h"
 #include "support/private_bus.h"
 #include "support/text_files.h"
@@ -82,8 +83,8 @@ protected:
                                   R"( "resume_to": "recording"})"));
     }
 
-    void start(HostProcess& host) {
-        host.use_program(QStringLiteral(HARLUNE_HOST_BINARY), extra_env);
+    void start(HostProcess& host, const QString& program = QStringLiteral(HARLUNE_HOST_BINARY)) {
+        host.use_program(program, extra_env);
         host.start({QStringLiteral("--minimized")});
         ASSERT_TRUE(wait_for_file(items_file()))
             << "the tray icon never registered: " << host.standard_error().toStdString();
@@ -206,6 +207,26 @@ TEST_F(TrayMenu, TheMenuSpeaksTheChosenLanguage) {
         << host.standard_error().toStdString();
 
     click(QStringLiteral("Quitter Harlune"));
+    EXPECT_EQ(host.wait_for_exit(), 0);
+}
+
+// An installation without its agent: from the start the tray says that Harlune stopped, never
+// that it is connecting.
+TEST_F(TrayMenu, AMissingAgentShowsTheStoppedStateFromTheStart) {
+    const HostInstall install(sandbox.path(QStringLiteral("install")));
+    ASSERT_TRUE(install.ok());
+    HostProcess host(sandbox);
+    start(host, install.program());
+
+    const QString stopped = QStringLiteral("Harlune stopped on this computer. Open it to restart.");
+    const std::vector<MenuLine> lines =
+        wait_for_menu("a menu that says Harlune stopped", [&stopped](const auto& l) {
+            return !l.empty() && l.front().label == stopped;
+        });
+    ASSERT_FALSE(lines.empty());
+    EXPECT_EQ(lines.front().label, stopped) << host.standard_error().toStdString();
+
+    click(QStringLiteral("Quit Harlune"));
     EXPECT_EQ(host.wait_for_exit(), 0);
 }
 

@@ -4,7 +4,7 @@ import assert from 'node:assert/strict';
 import { readFileSync } from 'node:fs';
 import { after, before, test } from 'node:test';
 import { assertOnlyHostLog, startHost } from './lib/app.mjs';
-import { attachAfterStart, call, waitForEvent } from './lib/channel.mjs';
+import { attachAfterStart, call, callWithText, waitForEvent } from './lib/channel.mjs';
 
 let host;
 
@@ -45,6 +45,19 @@ test('names and arguments the host does not take are refused with its texts', as
   for (const [name, args, failure] of cases) {
     assert.deepEqual(await call(host.page, name, args), { ok: false, value: failure }, name);
   }
+});
+
+test('arguments nested past the limit are refused by the reader, and the host answers on', async () => {
+  const deep = (levels) => '{"args":' + '['.repeat(levels - 1) + ']'.repeat(levels - 1) + '}';
+  assert.deepEqual(await callWithText(host.page, 'set_lang', deep(100000)), {
+    ok: false,
+    value: 'invalid args for command `set_lang`: nesting deeper than 512 levels',
+  });
+  assert.deepEqual(await callWithText(host.page, 'set_lang', deep(512)), {
+    ok: false,
+    value: 'invalid args `lang` for command `set_lang`: command set_lang missing required key lang',
+  });
+  assert.equal((await call(host.page, 'app_info')).ok, true);
 });
 
 test('set_lang with a regional tag chooses French, in the file and in app_info', async () => {

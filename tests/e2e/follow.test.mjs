@@ -43,6 +43,8 @@ test('signing out and in as another person in the pane: this computer leaves and
   const calls = await w.agentCalls();
   assert.equal(calls.filter((cmd) => cmd === 'leave').length, 1);
   assert.equal(calls.filter((cmd) => cmd === 'enrol').length, 2);
-  const onboarding = await w.pane();
-  assert.match(new URL(onboarding.url()).pathname, /^\/console\/onboarding$/);
+  // The page lights its onboarding as it asks the pane to go there; the pane then follows.
+  await until('the pane on the new person’s onboarding', async () =>
+    /^\/console\/onboarding$/.test(new URL((await w.pane()).url()).pathname),
+  );
 });

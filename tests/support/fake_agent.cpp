@@ -8,6 +8,21 @@
 //   ignore_shutdown  like echo, but neither "shutdown" nor the end of its input ends it
 //   grandchild       starts a child that sleeps for ever (its id is appended too), then
 //                    behaves like ignore_shutdown
+//   grandchild_ignores_term  starts a child that ignores SIGTERM and sleeps for ever holding the
+//                    agent's output (its id is appended too), then behaves like echo
+//   grandchild_setsid  starts a child that starts a grandchild and ends; the grandchild leaves the
+//                    process group and session and sleeps for ever holding the agent's output
+//                    (its id is appended too); then behaves like echo
+//   flood            like echo, and once the file HARLUNE_FAKE_AGENT_GO exists (at once when it is
+//                    not named) pushes status events as fast as it can until the file
+//                    HARLUNE_FAKE_AGENT_STOP exists; then pushes one status whose computer is
+//                    "after the flood" and writes how many it pushed to HARLUNE_FAKE_AGENT_DONE
+//   deep_lines       like echo, and once HARLUNE_FAKE_AGENT_GO exists prints an event "deep" nested
+//                    512 levels in all, then lines nested 40 000 and 100 000 levels, then the plain
+//                    line "deep lines sent", and creates HARLUNE_FAKE_AGENT_DONE
+//   long_line        like echo, and once HARLUNE_FAKE_AGENT_GO exists prints 40 MiB without a line
+//                    feed, then a line feed and the event "after_long_line", and creates
+//                    HARLUNE_FAKE_AGENT_DONE
 //   garbage          prints lines that are not messages, then behaves like echo
 //   not_utf8         prints a line that is not UTF-8, then sleeps without reading
 //   stray_replies    before each real reply, sends replies that must not answer it
@@ -19,7 +34,8 @@
 //   dashboard_on_hello  a connected computer: "status" answers a connected status without a
 //                    dashboard_url; once "hello" has been answered it pushes a status whose
 //                    dashboard_url is HARLUNE_FAKE_AGENT_DASHBOARD_URL
-// In every mode but exit_at_once and not_utf8 the commands "late" (answers after args.delay_ms),
+// In every mode but exit_at_once and not_utf8, the file named by HARLUNE_FAKE_AGENT_SHUTDOWN, if
+// any, is created when "shutdown" comes, and the commands "late" (answers after args.delay_ms),
 // "hold" (says it holds it with the event "holding" whose data is its args, and answers it only
 // once two more have come, then the three in reverse order) and
 // "crash_later" (ends with status 1 after 300 ms, unanswered) are understood.
@@ -27,6 +43,7 @@
 #include <nlohmann/json.hpp>
 
 #include <chrono>
+#include <csignal>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -34,6 +51,7 @@
 #include <iostream>
 #include <mutex>
 #include <string>
+#include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
 #include <vector>
@@ -83,6 +101,104 @@ void sleep_for_ever() {
     }
 }
 
+bool exists(const char* path) {
+    return path != nullptr && std::ifstream(path).good();
+}
+
+void create_done_file(const std::string& text = {}) {
+    if (const char* done = std::getenv("HARLUNE_FAKE_AGENT_DONE")) {
+        std::ofstream(done) << text;
+    }
+}
+
+// Runs `body` on a thread of its own once the file HARLUNE_FAKE_AGENT_GO exists, or at once when
+// no such file is named.
+void when_told(void (*body)()) {
+    std::thread([body] {
+        const char* go = std::getenv("HARLUNE_FAKE_AGENT_GO");
+        while (go != nullptr && !exists(go)) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
+        body();
+    }).detach();
+}
+
+// A child that holds the agent's output open and sleeps, out of reach of SIGTERM.
+void start_stubborn_child() {
+    if (::fork() == 0) {
+        std::signal(SIGTERM, SIG_IGN);
+        note_launch(static_cast<long>(::getpid()));
+        sleep_for_ever();
+    }
+}
+
+// A grandchild in a session of its own, whose parent ends at once: it is nobody's child in the
+// agent's tree any more, and holds the agent's output open.
+void start_escaped_grandchild() {
+    const pid_t child = ::fork();
+    if (child == 0) {
+        if (::fork() == 0) {
+            ::setsid();
+            note_launch(static_cast<long>(::getpid()));
+            sleep_for_ever();
+        }
+        std::_Exit(0);
+    }
+    ::waitpid(child, nullptr, 0);
+}
+
+void flood() {
+    const char* stop = std::getenv("HARLUNE_FAKE_AGENT_STOP");
+    std::uint64_t n = 0;
+    for (; n % 1000 != 0 || !exists(stop); ++n) {
+        print_line(json{{"event", "status"},
+                        {"data",
+                         {{"enrolled", true},
+                          {"running", true},
+                          {"connected", true},
+                          {"computer", "flooding"},
+                          {"capture", {{"state", n % 2 ? "recording" : "paused"}, {"queued", n}}}}}}
+                       .dump());
+    }
+    print_line(json{{"event", "status"},
+                    {"data",
+                     {{"enrolled", true},
+                      {"running", true},
+                      {"connected", true},
+                      {"computer", "after the flood"},
+                      {"capture", {{"state", "recording"}}}}}}
+                   .dump());
+    create_done_file(std::to_string(n));
+}
+
+// An event whose line nests `depth` containers in all.
+std::string nested_event(const char* name, std::size_t depth) {
+    return "{\"event\":\"" + std::string(name) + "\",\"data\":" + std::string(depth - 1, '[') +
+           std::string(depth - 1, ']') + "}";
+}
+
+void print_deep_lines() {
+    print_line(nested_event("deep", 512));
+    print_line(nested_event("deeper", 40000));
+    print_line(nested_event("deepest", 100000));
+    print_line("deep lines sent");
+    create_done_file();
+}
+
+void print_long_line() {
+    {
+        std::lock_guard lock(output_mutex);
+        const std::string chunk(1 << 20, 'x');
+        for (int i = 0; i < 40; ++i) {
+            std::fwrite(chunk.data(), 1, chunk.size(), stdout);
+        }
+        std::fputc('\n', stdout);
+        std::fflush(stdout);
+    }
+    print_line(json{{"event", "after_long_line"}}.dump());
+    create_done_file();
+}
+
 void print_garbage() {
     print_line("plain text from the agent");
     print_line("");
@@ -114,9 +230,7 @@ void send_needs_series() {
             print_line(json{{"event", "needs_you"}, {"data", counts}}.dump());
         }
         print_line("needs_you series sent");
-        if (const char* done = std::getenv("HARLUNE_FAKE_AGENT_DONE")) {
-            std::ofstream{done};
-        }
+        create_done_file();
     }).detach();
 }
 
@@ -158,6 +272,12 @@ int main(int argc, char** argv) {
             sleep_for_ever();
         }
     }
+    if (mode == "grandchild_ignores_term") {
+        start_stubborn_child();
+    }
+    if (mode == "grandchild_setsid") {
+        start_escaped_grandchild();
+    }
     if (mode == "garbage") {
         print_garbage();
     }
@@ -165,6 +285,15 @@ int main(int argc, char** argv) {
     print_line(json{{"event", "ready"}}.dump());
     if (mode == "needs_script") {
         send_needs_series();
+    }
+    if (mode == "flood") {
+        when_told(flood);
+    }
+    if (mode == "deep_lines") {
+        when_told(print_deep_lines);
+    }
+    if (mode == "long_line") {
+        when_told(print_long_line);
     }
 
     std::vector<json> held;
@@ -175,6 +304,10 @@ int main(int argc, char** argv) {
             continue;
         }
         const std::string cmd = request.value("cmd", "");
+        if (const char* asked = std::getenv("HARLUNE_FAKE_AGENT_SHUTDOWN");
+            asked != nullptr && cmd == "shutdown") {
+            std::ofstream{asked};
+        }
         if (cmd == "shutdown" && !keeps_running) {
             reply(request);
             return 0;

@@ -1,6 +1,8 @@
 #include "support/host_process.h"
 
+#include <QCoreApplication>
 #include <QDir>
+#include <QEventLoop>
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -8,6 +10,9 @@
 #include <QRegularExpression>
 #include <QTcpServer>
 #include <QTcpSocket>
+#include <QTimer>
+#include <QUrl>
+#include <QWebSocket>
 
 #include <csignal>
 
@@ -144,8 +149,13 @@ QByteArray HostProcess::standard_error() const {
     return log_.text();
 }
 
-std::vector<qint64> child_processes(qint64 pid, const QString& name) {
-    std::vector<qint64> children;
+std::vector<qint64> descendant_processes(qint64 pid, const QString& name) {
+    struct Entry {
+        qint64 pid;
+        qint64 parent;
+        QByteArray name;
+    };
+    std::vector<Entry> running;
     const QStringList entries = QDir(QStringLiteral("/proc")).entryList(QDir::Dirs);
     for (const QString& entry : entries) {
         bool numeric = false;
@@ -165,12 +175,24 @@ std::vector<qint64> child_processes(qint64 pid, const QString& name) {
             continue;
         }
         const QList<QByteArray> rest = line.mid(close + 2).split(' ');
-        if (line.mid(open + 1, close - open - 1) == name.toUtf8() && rest.size() > 1 &&
-            rest[0] != "Z" && rest[1].toLongLong() == pid) {
-            children.push_back(candidate);
+        if (rest.size() > 1 && rest[0] != "Z") {
+            running.push_back(
+                {candidate, rest[1].toLongLong(), line.mid(open + 1, close - open - 1)});
         }
     }
-    return children;
+    std::vector<qint64> below = {pid};
+    std::vector<qint64> found;
+    for (std::size_t i = 0; i < below.size(); ++i) {
+        for (const Entry& entry : running) {
+            if (entry.parent == below[i]) {
+                below.push_back(entry.pid);
+                if (entry.name == name.toUtf8()) {
+                    found.push_back(entry.pid);
+                }
+            }
+        }
+    }
+    return found;
 }
 
 bool process_running(qint64 pid) {
@@ -181,6 +203,72 @@ bool process_running(qint64 pid) {
     const QByteArray line = stat.readAll();
     const qsizetype close = line.lastIndexOf(')');
     return close > 0 && line.mid(close + 2, 1) != "Z";
+}
+
+namespace {
+
+// The DevTools address of the main page's own target.
+QString main_page_socket(quint16 devtools_port) {
+    const QJsonArray targets =
+        QJsonDocument::fromJson(http_get(devtools_port, "/json/list")).array();
+    for (const QJsonValue& target : targets) {
+        const QJsonObject page = target.toObject();
+        if (page.value(QStringLiteral("url")).toString() ==
+            QStringLiteral("harlune://app/index.html")) {
+            // Built from the port: the engine names its socket after the Host header it was
+            // asked with, which carries no port here.
+            return QStringLiteral("ws://127.0.0.1:%1/devtools/page/%2")
+                .arg(devtools_port)
+                .arg(page.value(QStringLiteral("id")).toString());
+        }
+    }
+    return {};
+}
+
+} // namespace
+
+std::optional<QJsonValue> evaluate_in_main_page(quint16 devtools_port, const QString& expression) {
+    const QString address = main_page_socket(devtools_port);
+    if (address.isEmpty()) {
+        return std::nullopt;
+    }
+    // The socket needs an event loop, and the window tests have no application of their own.
+    if (QCoreApplication::instance() == nullptr) {
+        static int argc = 1;
+        static char name[] = "harlune_app_tests";
+        static char* argv[] = {name, nullptr};
+        static QCoreApplication application(argc, argv);
+    }
+    const QJsonObject request{
+        {QStringLiteral("id"), 1},
+        {QStringLiteral("method"), QStringLiteral("Runtime.evaluate")},
+        {QStringLiteral("params"), QJsonObject{{QStringLiteral("expression"), expression},
+                                               {QStringLiteral("returnByValue"), true}}}};
+    std::optional<QJsonValue> value;
+    QWebSocket socket;
+    QEventLoop loop;
+    QObject::connect(&socket, &QWebSocket::connected, &loop, [&] {
+        socket.sendTextMessage(QString::fromUtf8(QJsonDocument(request).toJson()));
+    });
+    QObject::connect(&socket, &QWebSocket::textMessageReceived, &loop, [&](const QString& message) {
+        const QJsonObject answer = QJsonDocument::fromJson(message.toUtf8()).object();
+        if (answer.value(QStringLiteral("id")).toInt() != 1) {
+            return;
+        }
+        const QJsonObject result = answer.value(QStringLiteral("result"))
+                                       .toObject()
+                                       .value(QStringLiteral("result"))
+                                       .toObject();
+        if (result.contains(QStringLiteral("value"))) {
+            value = result.value(QStringLiteral("value"));
+        }
+        loop.quit();
+    });
+    QObject::connect(&socket, &QWebSocket::disconnected, &loop, &QEventLoop::quit);
+    QTimer::singleShot(patience_ms(), &loop, &QEventLoop::quit);
+    socket.open(QUrl(address));
+    loop.exec();
+    return value;
 }
 
 testing::AssertionResult wait_for_main_page(quint16 devtools_port) {

@@ -4,12 +4,14 @@
 #include "support/wait.h"
 
 #include <QByteArray>
+#include <QJsonValue>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QString>
 #include <QStringList>
 #include <QTemporaryDir>
 
+#include <optional>
 #include <vector>
 
 // A private home for one run of the program: its own HOME and XDG folders, so that a test never
@@ -59,9 +61,13 @@ private:
     ErrorLog log_;
 };
 
-// The processes whose parent is `pid` and whose command name is `name`.
-std::vector<qint64> child_processes(qint64 pid, const QString& name);
+// The processes below `pid` (its children, theirs, and so on) whose command name is `name`.
+std::vector<qint64> descendant_processes(qint64 pid, const QString& name);
 bool process_running(qint64 pid);
 
 // Waits until the main page, served from inside the program, has loaded with its title.
 [[nodiscard]] testing::AssertionResult wait_for_main_page(quint16 devtools_port);
+
+// The value of a JavaScript expression in the main page, asked over the DevTools protocol; none
+// when the page or its answer is not there.
+std::optional<QJsonValue> evaluate_in_main_page(quint16 devtools_port, const QString& expression);

@@ -6,8 +6,6 @@
 
 #include <nlohmann/json.hpp>
 
-#include <vector>
-
 namespace harlune {
 
 // An event pushed by the agent: its name and data (null when it had none), with the keys the
@@ -15,7 +13,7 @@ namespace harlune {
 struct AgentEvent {
     QString name;
     nlohmann::json data;
-    std::vector<RepeatedKey> repeated_in_data;
+    RepeatedKeys repeated_in_data;
 };
 
 } // namespace harlune

@@ -72,11 +72,10 @@ std::optional<Capture> read_capture(const json& object) {
 
 } // namespace
 
-std::optional<Status> read_status(const json& data, const std::vector<RepeatedKey>& repeated) {
+std::optional<Status> read_status(const json& data, const RepeatedKeys& repeated) {
     if (!data.is_object() ||
-        repeats_any(repeated, "",
-                    {"enrolled", "running", "connected", "dashboard_url", "capture"}) ||
-        repeats_any(repeated, "/capture", {"state", "until", "queued"})) {
+        repeated.in("", {"enrolled", "running", "connected", "dashboard_url", "capture"}) ||
+        repeated.in("/capture", {"state", "until", "queued"})) {
         return std::nullopt;
     }
     try {
@@ -92,9 +91,9 @@ std::optional<Status> read_status(const json& data, const std::vector<RepeatedKe
     }
 }
 
-std::optional<NeedsYou> read_needs_you(const json& data, const std::vector<RepeatedKey>& repeated) {
+std::optional<NeedsYou> read_needs_you(const json& data, const RepeatedKeys& repeated) {
     if (!data.is_object() ||
-        repeats_any(repeated, "", {"inbox", "sign_in_codes", "approvals", "tasks_done"})) {
+        repeated.in("", {"inbox", "sign_in_codes", "approvals", "tasks_done"})) {
         return std::nullopt;
     }
     try {

@@ -8,7 +8,6 @@
 
 #include <cstdint>
 #include <optional>
-#include <vector>
 
 namespace harlune {
 
@@ -45,9 +44,8 @@ struct NeedsYou {
 // Read from an event's data. Keys the host does not keep are skipped whatever they hold; a
 // kept key repeated (as noted by the reader, with places relative to the data) or of the wrong
 // type rejects the whole record.
-std::optional<Status> read_status(const nlohmann::json& data,
-                                  const std::vector<RepeatedKey>& repeated = {});
+std::optional<Status> read_status(const nlohmann::json& data, const RepeatedKeys& repeated = {});
 std::optional<NeedsYou> read_needs_you(const nlohmann::json& data,
-                                       const std::vector<RepeatedKey>& repeated = {});
+                                       const RepeatedKeys& repeated = {});
 
 } // namespace harlune

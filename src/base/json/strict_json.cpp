@@ -1,6 +1,7 @@
 #include "json/strict_json.h"
 
-#include <algorithm>
+#include <utility>
+#include <vector>
 
 namespace harlune {
 
@@ -8,22 +9,8 @@ namespace {
 
 using json = nlohmann::json;
 
-// Escapes a key as one JSON pointer segment.
-std::string pointer_segment(const std::string& key) {
-    std::string segment;
-    for (char c : key) {
-        if (c == '~') {
-            segment += "~0";
-        } else if (c == '/') {
-            segment += "~1";
-        } else {
-            segment += c;
-        }
-    }
-    return segment;
-}
-
-// Builds the value the way the library's own DOM reader does, noting repeated keys.
+// Builds the value the way the library's own DOM reader does, noting repeated keys. The
+// library's reader keeps its own stack, so nothing here recurses either.
 class NotingBuilder : public json::json_sax_t {
 public:
     bool null() override { return put(json(nullptr)); }
@@ -41,9 +28,8 @@ public:
 
     bool start_object(std::size_t) override { return open(json::object()); }
     bool key(json::string_t& name) override {
-        Open& object = stack_.back();
-        if (object.value->contains(name)) {
-            repeated_.push_back({object.pointer, name});
+        if (stack_.back().value->contains(name)) {
+            repeated_.add(place_of(stack_.size() - 1), name);
         }
         pending_key_ = std::move(name);
         return true;
@@ -62,9 +48,14 @@ public:
     const std::string& error() const { return error_; }
 
 private:
+    // An open container: where it sits in its parent (its key, or its index in an array), and
+    // its place among the repeats' places once a repeat inside it needed one.
     struct Open {
         json* value;
-        std::string pointer;
+        bool in_array = false;
+        std::size_t index = 0;
+        std::string key;
+        std::size_t place = RepeatedKeys::kNoPlace;
     };
 
     // Places a finished value in the innermost open container; its address there stays valid
@@ -72,23 +63,27 @@ private:
     Open place(json value) {
         if (stack_.empty()) {
             root_ = std::move(value);
-            return {&root_, std::string()};
+            return {&root_, false, 0, std::string()};
         }
-        Open& parent = stack_.back();
-        if (parent.value->is_array()) {
-            const std::string index = std::to_string(parent.value->size());
-            parent.value->push_back(std::move(value));
-            return {&parent.value->back(), parent.pointer + '/' + index};
+        json& parent = *stack_.back().value;
+        if (parent.is_array()) {
+            const std::size_t index = parent.size();
+            parent.push_back(std::move(value));
+            return {&parent.back(), true, index, std::string()};
         }
-        json& slot = (*parent.value)[pending_key_];
+        json& slot = parent[pending_key_];
         slot = std::move(value);
-        return {&slot, parent.pointer + '/' + pointer_segment(pending_key_)};
+        return {&slot, false, 0, std::move(pending_key_)};
     }
     bool put(json value) {
         place(std::move(value));
         return true;
     }
     bool open(json container) {
+        if (stack_.size() >= kMaxJsonNesting) {
+            error_ = "nesting deeper than " + std::to_string(kMaxJsonNesting) + " levels";
+            return false;
+        }
         stack_.push_back(place(std::move(container)));
         return true;
     }
@@ -97,10 +92,26 @@ private:
         return true;
     }
 
+    // The place of the container open at `level`, made (with those of the containers around it
+    // that have none yet) the first time a repeat needs it.
+    std::size_t place_of(std::size_t level) {
+        std::size_t first_missing = level + 1;
+        while (first_missing > 0 && stack_[first_missing - 1].place == RepeatedKeys::kNoPlace) {
+            --first_missing;
+        }
+        for (std::size_t i = first_missing; i <= level; ++i) {
+            const std::size_t parent = i == 0 ? RepeatedKeys::kNoPlace : stack_[i - 1].place;
+            Open& open = stack_[i];
+            open.place = open.in_array ? repeated_.add_place(parent, open.index)
+                                       : repeated_.add_place(parent, open.key);
+        }
+        return stack_[level].place;
+    }
+
     json root_;
     std::vector<Open> stack_;
     std::string pending_key_;
-    std::vector<RepeatedKey> repeated_;
+    RepeatedKeys repeated_;
     std::string error_;
 };
 
@@ -134,20 +145,11 @@ std::optional<nlohmann::json> parse_strict_json(std::string_view text, std::stri
     }
     if (!noted->repeated.empty()) {
         if (error) {
-            const RepeatedKey& first = noted->repeated.front();
-            *error = "duplicate key \"" + first.key + "\"";
+            *error = "duplicate key \"" + noted->repeated.entries().front().key + "\"";
         }
         return std::nullopt;
     }
     return std::move(noted->value);
-}
-
-bool repeats_any(const std::vector<RepeatedKey>& repeated, std::string_view object,
-                 std::initializer_list<std::string_view> keys) {
-    return std::any_of(repeated.begin(), repeated.end(), [&](const RepeatedKey& entry) {
-        return entry.object == object &&
-               std::find(keys.begin(), keys.end(), entry.key) != keys.end();
-    });
 }
 
 } // namespace harlune

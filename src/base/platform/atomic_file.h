@@ -16,4 +16,11 @@ namespace harlune::platform {
 // texts are chosen from the system's error code (a full disk reads as a disk failure).
 std::error_code write_file_atomically(const QString& path, const QByteArray& bytes);
 
+// A fresh name for the temporary file of one write to `path`: ".NAME.RANDOM.tmp" beside it.
+QString temporary_path_for(const QString& path);
+
+// Removes the temporary files that writes to `path` left behind when their process died between
+// creating and renaming them. Only for start-up, while nothing else writes that file.
+void remove_abandoned_temporaries(const QString& path);
+
 } // namespace harlune::platform

@@ -2,7 +2,6 @@
 
 #include <QFile>
 #include <QFileInfo>
-#include <QRandomGenerator>
 
 #include <cerrno>
 #include <fcntl.h>
@@ -55,9 +54,7 @@ std::error_code write_file_atomically(const QString& path, const QByteArray& byt
     }
 
     const QByteArray target = QFile::encodeName(info.absoluteFilePath());
-    const QByteArray temporary = QFile::encodeName(
-        folder + QStringLiteral("/.") + info.fileName() + QStringLiteral(".") +
-        QString::number(QRandomGenerator::global()->generate64(), 36) + QStringLiteral(".tmp"));
+    const QByteArray temporary = QFile::encodeName(temporary_path_for(path));
     int fd = -1;
     do {
         fd = ::open(temporary.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);

@@ -2,7 +2,6 @@
 
 #include <QDir>
 #include <QFileInfo>
-#include <QRandomGenerator>
 
 #include <filesystem>
 #include <windows.h>
@@ -28,10 +27,7 @@ std::error_code write_file_atomically(const QString& path, const QByteArray& byt
 
     const std::wstring target = QDir::toNativeSeparators(info.absoluteFilePath()).toStdWString();
     const std::wstring temporary =
-        QDir::toNativeSeparators(
-            folder + QStringLiteral("/.") + info.fileName() + QStringLiteral(".") +
-            QString::number(QRandomGenerator::global()->generate64(), 36) + QStringLiteral(".tmp"))
-            .toStdWString();
+        QDir::toNativeSeparators(temporary_path_for(path)).toStdWString();
     HANDLE file = CreateFileW(temporary.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
                               FILE_ATTRIBUTE_NORMAL, nullptr);
     if (file == INVALID_HANDLE_VALUE) {

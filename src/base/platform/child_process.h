@@ -16,9 +16,15 @@ namespace harlune::platform {
 // The file name of the agent program on this platform.
 QString agent_executable_name();
 
+// A program of the host's own that starting the agent needs beside the host (the agent's keeper
+// on Linux), or none.
+std::optional<QString> agent_launch_helper();
+
 // A program started with piped standard input and output and the host's standard error, in a
-// process tree of its own so that everything it started can be ended with it. Input is written
-// from one thread and output read from another; the other operations may come from any thread.
+// process tree of its own so that everything it started ends with it: on Linux under the agent's
+// keeper, which also ends what the program leaves behind when it ends; elsewhere in a process
+// group or job of its own. Its end is the end of that whole tree. Input is written from one
+// thread and output read from another; the other operations may come from any thread.
 class ChildProcess {
 public:
     static std::unique_ptr<ChildProcess> launch(const QString& program,
@@ -29,10 +35,12 @@ public:
     ChildProcess(const ChildProcess&) = delete;
     ChildProcess& operator=(const ChildProcess&) = delete;
 
+    // The program's own process id.
     std::int64_t pid() const;
 
-    // Reads what the program printed: the count of bytes, 0 at the end of its output, or -1
-    // when reading fails. Blocks until something arrives.
+    // Reads what the program printed: the count of bytes, 0 at the end of its output or once the
+    // program has ended and nothing it printed is left, or -1 when reading fails. Blocks until
+    // something arrives.
     std::ptrdiff_t read_output(char* buffer, std::size_t size);
     void close_output();
 

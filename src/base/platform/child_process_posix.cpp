@@ -1,4 +1,5 @@
 #include "platform/child_process.h"
+#include "platform/process_tree.h"
 
 #include <QFile>
 
@@ -10,7 +11,6 @@
 #include <limits>
 #include <mutex>
 #include <poll.h>
-#include <spawn.h>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
@@ -91,8 +91,12 @@ QString agent_executable_name() {
     return QStringLiteral("harlune-agent");
 }
 
+std::optional<QString> agent_launch_helper() {
+    return process_tree_helper();
+}
+
 struct ChildProcess::Impl {
-    pid_t pid = -1;
+    ProcessTree tree;
     int input = -1;
     int output = -1;
     int process_fd = -1;
@@ -135,77 +139,54 @@ std::unique_ptr<ChildProcess> ChildProcess::launch(const QString& program,
         return nullptr;
     }
 
-    std::vector<QByteArray> storage;
-    const QByteArray path = QFile::encodeName(program);
-    storage.push_back(path);
+    std::vector<QByteArray> argv = {QFile::encodeName(program)};
     for (const QString& argument : arguments) {
-        storage.push_back(argument.toLocal8Bit());
+        argv.push_back(argument.toLocal8Bit());
     }
-    const std::size_t argument_count = storage.size();
+    std::vector<QByteArray> envp;
     for (const QString& entry : environment.toStringList()) {
-        storage.push_back(entry.toLocal8Bit());
+        envp.push_back(entry.toLocal8Bit());
     }
-    std::vector<char*> argv;
-    std::vector<char*> envp;
-    for (std::size_t i = 0; i < storage.size(); ++i) {
-        (i < argument_count ? argv : envp).push_back(storage[i].data());
-    }
-    argv.push_back(nullptr);
-    envp.push_back(nullptr);
-
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_adddup2(&actions, input_pipe[0], STDIN_FILENO);
-    posix_spawn_file_actions_adddup2(&actions, output_pipe[1], STDOUT_FILENO);
-    posix_spawnattr_t attributes;
-    posix_spawnattr_init(&attributes);
-    // Its own process group, so that stopping it also ends whatever it started; and the signal
-    // dispositions and mask of a fresh program.
-    sigset_t defaults;
-    sigemptyset(&defaults);
-    sigaddset(&defaults, SIGPIPE);
-    sigaddset(&defaults, SIGTERM);
-    sigaddset(&defaults, SIGINT);
-    sigaddset(&defaults, SIGHUP);
-    sigset_t no_mask;
-    sigemptyset(&no_mask);
-    posix_spawnattr_setsigdefault(&attributes, &defaults);
-    posix_spawnattr_setsigmask(&attributes, &no_mask);
-    posix_spawnattr_setpgroup(&attributes, 0);
-    posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETPGROUP | POSIX_SPAWN_SETSIGDEF |
-                                              POSIX_SPAWN_SETSIGMASK);
-
-    pid_t pid = -1;
-    const int spawned =
-        ::posix_spawn(&pid, path.constData(), &actions, &attributes, argv.data(), envp.data());
-    posix_spawn_file_actions_destroy(&actions);
-    posix_spawnattr_destroy(&attributes);
+    const std::optional<ProcessTree> tree =
+        start_process_tree(argv, envp, input_pipe[0], output_pipe[1], error);
     ::close(input_pipe[0]);
     ::close(output_pipe[1]);
-    if (spawned != 0) {
-        error = std::error_code(spawned, std::system_category());
+    if (!tree) {
         ::close(input_pipe[1]);
         ::close(output_pipe[0]);
         return nullptr;
     }
 
     auto impl = std::make_unique<Impl>();
-    impl->pid = pid;
-    impl->process_fd = open_process_fd(pid);
+    impl->tree = *tree;
+    impl->process_fd = open_process_fd(tree->watched);
     impl->input = input_pipe[1];
     impl->output = output_pipe[0];
     return std::unique_ptr<ChildProcess>(new ChildProcess(std::move(impl)));
 }
 
 std::int64_t ChildProcess::pid() const {
-    return impl_->pid;
+    return impl_->tree.agent;
 }
 
 std::ptrdiff_t ChildProcess::read_output(char* buffer, std::size_t size) {
+    pollfd watched[2] = {{impl_->output, POLLIN, 0}, {impl_->process_fd, POLLIN, 0}};
+    const nfds_t count = impl_->process_fd >= 0 ? 2 : 1;
     while (true) {
-        const ssize_t count = ::read(impl_->output, buffer, size);
-        if (count >= 0 || errno != EINTR) {
-            return count;
+        if (::poll(watched, count, -1) < 0) {
+            if (errno == EINTR) {
+                continue;
+            }
+            return -1;
+        }
+        // The program has ended and nothing it wrote is left: its output is over, whoever else
+        // may still hold it open.
+        if (watched[0].revents == 0) {
+            return 0;
+        }
+        const ssize_t read = ::read(impl_->output, buffer, size);
+        if (read >= 0 || errno != EINTR) {
+            return read;
         }
     }
 }
@@ -239,8 +220,8 @@ bool ChildProcess::has_exited() {
         return true;
     }
     int status = 0;
-    const pid_t ended = ::waitpid(impl_->pid, &status, WNOHANG);
-    if (ended == impl_->pid) {
+    const pid_t ended = ::waitpid(impl_->tree.watched, &status, WNOHANG);
+    if (ended == impl_->tree.watched) {
         impl_->note_exit(status);
     } else if (ended < 0 && errno == ECHILD) {
         impl_->exited = true; // already collected elsewhere: nothing left to wait for
@@ -275,12 +256,9 @@ std::optional<int> ChildProcess::wait() {
 }
 
 void ChildProcess::kill_tree() {
-    // The group outlives its leader while anything in it runs; while the leader is not yet
-    // collected its id cannot have been reused.
     std::lock_guard lock(impl_->exit_mutex);
-    ::kill(-impl_->pid, SIGKILL);
     if (!impl_->exited) {
-        ::kill(impl_->pid, SIGKILL);
+        end_process_tree(impl_->tree);
     }
 }
 

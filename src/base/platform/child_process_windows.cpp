@@ -55,6 +55,10 @@ QString agent_executable_name() {
     return QStringLiteral("harlune-agent.exe");
 }
 
+std::optional<QString> agent_launch_helper() {
+    return std::nullopt;
+}
+
 struct ChildProcess::Impl {
     HANDLE process = nullptr;
     HANDLE job = nullptr;

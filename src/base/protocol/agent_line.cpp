@@ -33,7 +33,7 @@ const json* present(const json& object, const char* key) {
 // A line is a message only when it is one object whose kept keys are unrepeated and typed.
 std::optional<Raw> read_raw(const NotedJson& line) {
     if (!line.value.is_object() ||
-        repeats_any(line.repeated, "", {"id", "ok", "result", "error", "event", "data"})) {
+        line.repeated.in("", {"id", "ok", "result", "error", "event", "data"})) {
         return std::nullopt;
     }
     const json& object = line.value;
@@ -58,24 +58,10 @@ std::optional<Raw> read_raw(const NotedJson& line) {
     return raw;
 }
 
-// The repeated keys found inside the data, with places made relative to it.
-std::vector<RepeatedKey> repeated_inside_data(const std::vector<RepeatedKey>& repeated) {
-    static const std::string kData = "/data";
-    std::vector<RepeatedKey> inside;
-    for (const RepeatedKey& entry : repeated) {
-        if (entry.object == kData) {
-            inside.push_back({std::string(), entry.key});
-        } else if (entry.object.compare(0, kData.size() + 1, kData + '/') == 0) {
-            inside.push_back({entry.object.substr(kData.size()), entry.key});
-        }
-    }
-    return inside;
-}
-
 AgentLine classify(const QString& text, const NotedJson& line, const Raw& raw) {
     if (raw.event) {
         return AgentEvent{QString::fromStdString(*raw.event), raw.data ? *raw.data : json(nullptr),
-                          repeated_inside_data(line.repeated)};
+                          line.repeated.inside("/data")};
     }
     if (raw.id != nullptr && raw.id->is_number_unsigned() && raw.ok) {
         const auto id = raw.id->get<std::uint64_t>();

@@ -7,6 +7,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <cstddef>
 #include <cstdint>
 #include <string_view>
 #include <variant>
@@ -29,6 +30,10 @@ struct AgentNoise {
 struct NotUtf8 {};
 
 using AgentLine = std::variant<AgentEvent, AgentReply, AgentNoise, NotUtf8>;
+
+// The longest line read from the agent, line feed aside: far above any record it sends, and a
+// bound on what one line costs the host to hold and read. Longer lines are dropped unread.
+inline constexpr std::size_t kMaxAgentLineBytes = 16 * 1024 * 1024;
 
 // Reads one line of the agent's output, without its line feed: a carriage return before the
 // line feed is dropped and white space around the line trimmed. Events come first, then

@@ -34,4 +34,8 @@ std::error_code save_settings(const QString& path, const Settings& settings) {
     return platform::write_file_atomically(path, encode_settings(settings));
 }
 
+void remove_interrupted_saves(const QString& path) {
+    platform::remove_abandoned_temporaries(path);
+}
+
 } // namespace harlune

@@ -19,6 +19,10 @@ Settings load_settings(const QString& path);
 // previous choices.
 std::error_code save_settings(const QString& path, const Settings& settings);
 
+// Removes what saves interrupted by the end of their process left beside the file. For start-up,
+// before anything saves.
+void remove_interrupted_saves(const QString& path);
+
 // Read-modify-write of one change: the file as it is now, changed, saved whole. There is no
 // in-memory copy, so other fields keep the latest values whoever wrote them.
 template <typename Change>

@@ -25,29 +25,32 @@ void PageBridge::emit_event(const QString& name, const QString& payload_json) {
 }
 
 void PageBridge::invoke(double callId, const QString& name, const QString& argsJson) {
+    QPointer<PageBridge> self(this);
+    const auto settle = [self, callId](const Outcome& outcome) {
+        if (!self) {
+            return;
+        }
+        if (outcome.ok) {
+            emit self->settled(callId, true, compact(outcome.value));
+        } else {
+            emit self->settled(callId, false, compact(outcome.failure.toStdString()));
+        }
+    };
     const QByteArray text = argsJson.toUtf8();
-    // Arguments that are not a JSON object decode as no arguments: required keys are then
-    // reported missing. Repeated keys go with them, for the decoders to refuse.
-    NotedJson args = parse_json_noting_repeats(
-                         std::string_view(text.constData(), static_cast<std::size_t>(text.size())))
-                         .value_or(NotedJson{nlohmann::json::object(), {}});
-    if (!args.value.is_object()) {
+    std::string error;
+    auto args = parse_json_noting_repeats(
+        std::string_view(text.constData(), static_cast<std::size_t>(text.size())), &error);
+    if (!args) {
+        settle(Outcome::failed(QStringLiteral("invalid args for command `%1`: %2")
+                                   .arg(name, QString::fromStdString(error))));
+        return;
+    }
+    // Arguments that are not an object decode as no arguments: required keys are then reported
+    // missing. Repeated keys go with them, for the decoders to refuse.
+    if (!args->value.is_object()) {
         args = NotedJson{nlohmann::json::object(), {}};
     }
-    QPointer<PageBridge> self(this);
-    dispatcher_.dispatch(
-        name, args.value, caller_,
-        [self, callId](const Outcome& outcome) {
-            if (!self) {
-                return;
-            }
-            if (outcome.ok) {
-                emit self->settled(callId, true, compact(outcome.value));
-            } else {
-                emit self->settled(callId, false, compact(outcome.failure.toStdString()));
-            }
-        },
-        std::move(args.repeated));
+    dispatcher_.dispatch(name, args->value, caller_, settle, std::move(args->repeated));
 }
 
 void install_page_bridge(QWebEnginePage& page, PageBridge& bridge) {

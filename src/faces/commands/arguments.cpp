@@ -2,24 +2,18 @@
 
 #include "json/value_names.h"
 
+#include <string>
+#include <vector>
+
 namespace harlune {
-
-namespace {
-
-// Whether a JSON pointer is the argument's own place or lies inside it.
-bool at_or_below(const std::string& pointer, const std::string& place) {
-    return pointer == place || pointer.starts_with(place + '/');
-}
-
-} // namespace
 
 std::variant<const nlohmann::json*, ArgumentError>
 Arguments::find(const char* key, bool decoder_reads_own_repeats) const {
     const std::string place = std::string("/") + key;
-    for (const RepeatedKey& entry : repeated_) {
-        const bool repeated_itself = entry.object.empty() && entry.key == key;
-        const bool inside = at_or_below(entry.object, place) &&
-                            !(decoder_reads_own_repeats && entry.object == place);
+    for (const RepeatedKeys::Entry& entry : repeated_.entries()) {
+        const bool repeated_itself = entry.key == key && repeated_.object_is(entry, "");
+        const bool inside = repeated_.object_within(entry, place) &&
+                            !(decoder_reads_own_repeats && repeated_.object_is(entry, place));
         if (repeated_itself || inside) {
             return invalid(
                 key, QStringLiteral("duplicate field `%1`").arg(QString::fromStdString(entry.key)));
@@ -106,8 +100,8 @@ std::variant<Bounds, ArgumentError> Arguments::required_bounds(const char* key) 
     const nlohmann::json* value = std::get<const nlohmann::json*>(found);
     const std::string place = std::string("/") + key;
     std::vector<std::string> repeated_fields;
-    for (const RepeatedKey& entry : repeated_) {
-        if (entry.object == place) {
+    for (const RepeatedKeys::Entry& entry : repeated_.entries()) {
+        if (repeated_.object_is(entry, place)) {
             repeated_fields.push_back(entry.key);
         }
     }

@@ -9,7 +9,6 @@
 
 #include <optional>
 #include <variant>
-#include <vector>
 
 namespace harlune {
 
@@ -23,7 +22,7 @@ struct ArgumentError {
 // found repeated; an argument that is, or holds, a repeated key is refused.
 class Arguments {
 public:
-    Arguments(QString command, const nlohmann::json& object, std::vector<RepeatedKey> repeated = {})
+    Arguments(QString command, const nlohmann::json& object, RepeatedKeys repeated = {})
         : command_(std::move(command)), object_(object), repeated_(std::move(repeated)) {}
 
     std::variant<bool, ArgumentError> required_bool(const char* key) const;
@@ -50,7 +49,7 @@ private:
 
     QString command_;
     const nlohmann::json& object_;
-    std::vector<RepeatedKey> repeated_;
+    RepeatedKeys repeated_;
 };
 
 } // namespace harlune

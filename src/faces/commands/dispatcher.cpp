@@ -25,7 +25,7 @@ Dispatcher::Dispatcher(HostCommands& commands, Permissions permissions, QThreadP
       blocking_pool_(blocking_pool), ui_context_(ui_context) {}
 
 void Dispatcher::dispatch(const QString& name, const nlohmann::json& args, const Caller& caller,
-                          Answer answer, std::vector<RepeatedKey> repeated) {
+                          Answer answer, RepeatedKeys repeated) {
     const CommandRow* row = find_command(name, targets_.console != nullptr);
     if (row == nullptr) {
         answer(Outcome::failed(QStringLiteral("Command %1 not found").arg(name)));

@@ -11,7 +11,6 @@
 #include <nlohmann/json.hpp>
 
 #include <functional>
-#include <vector>
 
 class QObject;
 class QThreadPool;
@@ -41,7 +40,7 @@ public:
 
     // `repeated` are the keys the JSON reader found repeated in the arguments.
     void dispatch(const QString& name, const nlohmann::json& args, const Caller& caller,
-                  Answer answer, std::vector<RepeatedKey> repeated = {});
+                  Answer answer, RepeatedKeys repeated = {});
 
 private:
     void run_on_pool(BoundCommand command, QString (*lost)(), Answer answer);

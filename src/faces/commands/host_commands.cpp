@@ -148,10 +148,7 @@ Outcome HostCommands::agent(const QString& cmd, const json& args) {
 }
 
 Outcome HostCommands::restart_agent() {
-    if (const auto failure = start_agent(state_, link_)) {
-        return Outcome::failed(*failure);
-    }
-    return Outcome::success(nullptr);
+    return after_start(start_agent(state_, link_));
 }
 
 Outcome HostCommands::disconnect() {
@@ -162,10 +159,16 @@ Outcome HostCommands::disconnect() {
         // A disconnected computer no longer starts at login; a failure to say so changes nothing.
         open_at_login_.turn_off();
     });
+    return after_start(failure);
+}
+
+Outcome HostCommands::after_start(const std::optional<QString>& failure) {
     if (failure) {
-        return Outcome::failed(*failure);
+        // No agent runs now: the tray and the page say so, as when the host starts without one.
+        state_.shared->with([](SharedRecord& record) { record.agent_down = true; });
     }
-    return Outcome::success(nullptr);
+    emit events_.trayRefreshRequested();
+    return failure ? Outcome::failed(*failure) : Outcome::success(nullptr);
 }
 
 } // namespace harlune

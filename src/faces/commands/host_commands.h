@@ -36,6 +36,10 @@ public:
     Outcome disconnect();
 
 private:
+    // The answer of a command that stopped the agent and started it again, with the tray brought
+    // up to date; a failed start leaves the agent down.
+    Outcome after_start(const std::optional<QString>& failure);
+
     AppState& state_;
     HostEvents& events_;
     platform::OpenAtLogin& open_at_login_;

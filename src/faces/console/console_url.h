@@ -11,7 +11,9 @@ namespace harlune {
 bool loopback_host(const QUrl& address);
 
 // Whether a console page path may be joined to the base: empty (the console's home), or
-// beginning with one "/" and free of "..", "\" and ":" anywhere, its query included.
+// beginning with one "/" and free of "..", "\" and ":" anywhere, its query included. Before its
+// query the same holds once its escapes are decoded, and ".", "/" and "\" may not be written as
+// escapes there.
 bool console_path_ok(const QString& path);
 
 // The address of the console page at `path` below `base`, or the text that says why there is

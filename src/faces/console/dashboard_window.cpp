@@ -32,4 +32,10 @@ void DashboardWindow::open(const QUrl& base, const QUrl& address) {
     view_->activateWindow();
 }
 
+void DashboardWindow::hide() {
+    if (view_) {
+        view_->hide();
+    }
+}
+
 } // namespace harlune

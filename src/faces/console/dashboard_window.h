@@ -29,6 +29,9 @@ public:
     // Shows `address` in the window, creating it for the console at `base` when it is not open.
     void open(const QUrl& base, const QUrl& address);
 
+    // Hides the window when it is open.
+    void hide();
+
 private:
     QWebEngineProfile* profile_;
     QPointer<QWebEngineView> view_;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/app_state.h"
+#include "core/event_queue.h"
 #include "core/guarded.h"
 #include "sidecar/sidecar.h"
 
@@ -8,16 +9,11 @@
 
 namespace harlune {
 
-class HostEvents;
-
-// Where the events go once applied. The host clears it before it goes away, since a
-// supervisor may still read a last line after the link was stopped.
-using EventSink = Guarded<HostEvents*>;
-
-// The handler bound to the host: applies each event, shows the notice of a "needs_you" rise
-// unless muted and tells the page about it, hands the event on for the page, and asks for a tray
-// refresh, never waiting for the UI thread.
+// The handler bound to the host: applies each event to the state, shows the notice of a
+// "needs_you" rise unless muted, and queues for the UI thread the notice for the page, the event
+// for the page and a tray refresh. It never waits for the UI thread, except for room in the
+// queue when the agent sends faster than the UI takes.
 AgentEventHandler agent_event_handler(std::shared_ptr<Guarded<SharedRecord>> shared,
-                                      std::shared_ptr<EventSink> sink);
+                                      std::shared_ptr<EventQueue> queue);
 
 } // namespace harlune

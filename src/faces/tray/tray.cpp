@@ -56,19 +56,26 @@ void Tray::refresh() {
     const QString text = state_.shared->with([lang](const SharedRecord& record) {
         return tray_text(record.status, record.agent_down, lang);
     });
-    icon_->setToolTip(QStringLiteral("Harlune · ") + text);
+    const QString tooltip = QStringLiteral("Harlune · ") + text;
+    if (icon_->toolTip() != tooltip) {
+        icon_->setToolTip(tooltip);
+    }
 }
 
 void Tray::build_menu() {
     const Lang lang = current_lang(state_);
-    const std::vector<TrayItem> items = state_.shared->with(
+    std::vector<TrayItem> items = state_.shared->with(
         [lang](const SharedRecord& record) { return tray_menu_items(record, lang); });
+    if (items == shown_items_) {
+        return;
+    }
     menu_->clear();
     for (const TrayItem& item : items) {
         QAction* action = menu_->addAction(item.label);
         action->setEnabled(item.enabled);
         connect(action, &QAction::triggered, this, [this, id = item.id] { on_tray_menu(id); });
     }
+    shown_items_ = std::move(items);
 }
 
 void Tray::on_tray_menu(const QString& id) {
@@ -96,6 +103,10 @@ void Tray::on_tray_menu(const QString& id) {
 
 void Tray::show_message(const QString& title, const QString& body) {
     icon_->showMessage(title, body, QSystemTrayIcon::NoIcon);
+}
+
+void Tray::hide() {
+    icon_->hide();
 }
 
 void Tray::open_console(const QString& path) {

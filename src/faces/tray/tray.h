@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/app_state.h"
+#include "tray/tray_menu.h"
 
 #include <QIcon>
 #include <QObject>
@@ -9,6 +10,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <vector>
 
 class QMenu;
 class QSystemTrayIcon;
@@ -35,7 +37,7 @@ public:
          QObject* parent = nullptr);
     ~Tray() override;
 
-    // Draws the tooltip and the menu again from the state.
+    // Draws the tooltip and the menu again from the state, when they changed.
     void refresh();
 
     // A menu item was chosen, by its identifier.
@@ -43,6 +45,9 @@ public:
 
     // Shows a notice as the tray icon's own message.
     void show_message(const QString& title, const QString& body);
+
+    // Takes the icon off the desktop, for the program's last moments.
+    void hide();
 
 private:
     void build_menu();
@@ -53,6 +58,8 @@ private:
     HostEvents& events_;
     TrayActions actions_;
     std::unique_ptr<QMenu> menu_;
+    // What the menu shows: a desktop panel hears of every change, so none is made for nothing.
+    std::vector<TrayItem> shown_items_;
     // Declared after the menu so that it goes first: it points at the menu.
     std::unique_ptr<QSystemTrayIcon> icon_;
 };

@@ -1,6 +1,7 @@
 #include "sidecar/agent_link.h"
 
 #include "errors/errors.h"
+#include "platform/child_process.h"
 
 #include <QFileInfo>
 
@@ -24,6 +25,13 @@ std::optional<QString> start_link(AppState& state, const LinkConfig& config) {
         return error_text(ErrorKind::Install,
                           QStringLiteral("the agent is missing from this installation (%1)")
                               .arg(QFileInfo(launch.program).absoluteFilePath()));
+    }
+    if (const auto helper = platform::agent_launch_helper();
+        helper && !QFileInfo(*helper).isFile()) {
+        return error_text(
+            ErrorKind::Install,
+            QStringLiteral("the agent's keeper is missing from this installation (%1)")
+                .arg(*helper));
     }
     // Neither the agent nor anything the host starts later may inherit it.
     qunsetenv(kAllowHttpVariable);

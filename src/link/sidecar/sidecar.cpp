@@ -3,6 +3,7 @@
 #include "errors/errors.h"
 #include "platform/child_process.h"
 #include "platform/thread_name.h"
+#include "protocol/line_splitter.h"
 #include "protocol/request_line.h"
 #include "sidecar/line_queue.h"
 #include "sidecar/log_category.h"
@@ -192,35 +193,37 @@ void Sidecar::run_agent() {
 }
 
 bool Sidecar::read_output(platform::ChildProcess& process) {
-    std::string pending;
-    std::size_t scanned = 0;
+    LineSplitter lines(kMaxAgentLineBytes);
+    // Reads each line as it is cut; false at a line that is not UTF-8.
+    const auto read_line = [this](std::string_view bytes) {
+        const AgentLine line = read_agent_line(bytes);
+        if (std::holds_alternative<NotUtf8>(line)) {
+            return false;
+        }
+        handle_line(line);
+        return true;
+    };
     char chunk[65536];
     while (true) {
         const std::ptrdiff_t count = process.read_output(chunk, sizeof chunk);
         if (count <= 0) {
             break;
         }
-        pending.append(chunk, static_cast<std::size_t>(count));
-        std::size_t start = 0;
-        for (std::size_t end = pending.find('\n', scanned); end != std::string::npos;
-             end = pending.find('\n', start)) {
-            const AgentLine line =
-                read_agent_line(std::string_view(pending).substr(start, end - start));
-            if (std::holds_alternative<NotUtf8>(line)) {
+        lines.feed(std::string_view(chunk, static_cast<std::size_t>(count)));
+        while (const auto line = lines.next_line()) {
+            if (!read_line(*line)) {
                 return false;
             }
-            handle_line(line);
-            start = end + 1;
         }
-        pending.erase(0, start);
-        scanned = pending.size();
+        for (std::size_t dropped = lines.take_dropped(); dropped > 0; --dropped) {
+            qCWarning(lcSidecar).noquote()
+                << QStringLiteral("agent: a line longer than %1 bytes (%2 MiB) was dropped")
+                       .arg(kMaxAgentLineBytes)
+                       .arg(kMaxAgentLineBytes >> 20);
+        }
     }
-    if (!pending.empty()) {
-        const AgentLine line = read_agent_line(pending);
-        if (std::holds_alternative<NotUtf8>(line)) {
-            return false;
-        }
-        handle_line(line);
+    if (const auto last = lines.last_line()) {
+        return read_line(*last);
     }
     return true;
 }

@@ -3,14 +3,43 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <fstream>
 #include <limits>
 #include <string>
 #include <string_view>
 
 namespace {
 
+using harlune::kMaxJsonNesting;
+using harlune::parse_json_noting_repeats;
 using harlune::parse_strict_json;
 using json = nlohmann::json;
+
+// The most memory this process has held so far, in KiB.
+long peak_kib() {
+    std::ifstream status("/proc/self/status");
+    for (std::string line; std::getline(status, line);) {
+        if (line.starts_with("VmHWM:")) {
+            return std::stol(line.substr(6));
+        }
+    }
+    ADD_FAILURE() << "no VmHWM in /proc/self/status";
+    return 0;
+}
+
+// `depth` arrays one inside the other.
+std::string nested_arrays(std::size_t depth) {
+    return std::string(depth, '[') + std::string(depth, ']');
+}
+
+// `depth` objects one inside the other, each under the key `key`, the innermost empty.
+std::string nested_objects(std::size_t depth, const std::string& key = "k") {
+    std::string text;
+    for (std::size_t i = 0; i < depth; ++i) {
+        text += i == 0 ? "{" : "\"" + key + "\":{";
+    }
+    return text + std::string(depth, '}');
+}
 
 TEST(StrictJson, BuildsTheSameValueAsTheLibrary) {
     const char* const documents[] = {
@@ -86,6 +115,60 @@ TEST(StrictJson, Rejects) {
         // The caller need not ask for the reason.
         EXPECT_EQ(parse_strict_json(c.text), std::nullopt);
     }
+}
+
+TEST(StrictJson, NestingIsAcceptedUpToTheLimitAndRefusedPastIt) {
+    for (const std::string& text : {nested_arrays(kMaxJsonNesting), nested_objects(kMaxJsonNesting),
+                                    "{\"a\":" + nested_arrays(kMaxJsonNesting - 1) + "}"}) {
+        std::string error;
+        const auto value = parse_strict_json(text, &error);
+        ASSERT_TRUE(value.has_value()) << error;
+        EXPECT_EQ(value->dump(), json::parse(text).dump());
+    }
+    for (const std::string& text :
+         {nested_arrays(kMaxJsonNesting + 1), nested_objects(kMaxJsonNesting + 1),
+          "{\"a\":" + nested_arrays(kMaxJsonNesting) + "}"}) {
+        std::string error;
+        EXPECT_EQ(parse_strict_json(text, &error), std::nullopt);
+        EXPECT_EQ(error, "nesting deeper than 512 levels");
+    }
+}
+
+// Deep text is refused after the limit's worth of levels, whatever its size: nothing grows with
+// the depth times the size, and nothing recurses once per level.
+TEST(StrictJson, DeepTextCostsNoMoreThanItsSize) {
+    const long before = peak_kib();
+    for (const std::string& text :
+         {nested_arrays(40000), nested_objects(40000), nested_objects(100000, "a-longer-key"),
+          std::string(1000000, '[')}) {
+        std::string error;
+        EXPECT_EQ(parse_json_noting_repeats(text, &error), std::nullopt);
+        EXPECT_EQ(error, "nesting deeper than 512 levels");
+    }
+    EXPECT_LT(peak_kib() - before, 16 * 1024) << "KiB more at the peak";
+}
+
+// Repeats deep under long keys: each repeat's place is shared with the others, never written
+// out once per repeat.
+TEST(StrictJson, ManyRepeatsDeepUnderLongKeysCostNoMoreThanTheirText) {
+    const std::string long_key(4096, 'k');
+    std::string text;
+    const std::size_t depth = kMaxJsonNesting - 2; // the array and its objects make the limit
+    for (std::size_t i = 0; i < depth; ++i) {
+        text += "{\"" + long_key + "\":";
+    }
+    text += "[";
+    for (int i = 0; i < 20000; ++i) {
+        text += (i ? "," : "") + std::string(R"({"r":1,"r":2})");
+    }
+    text += "]" + std::string(depth, '}');
+
+    const long before = peak_kib();
+    const auto noted = parse_json_noting_repeats(text);
+    ASSERT_TRUE(noted.has_value());
+    EXPECT_EQ(noted->repeated.entries().size(), 20000u);
+    EXPECT_LT(peak_kib() - before, 64 * 1024)
+        << "KiB more at the peak, for " << text.size() / 1024 << " KiB of text";
 }
 
 TEST(StrictJson, RepeatedKeyIsNamedInTheError) {

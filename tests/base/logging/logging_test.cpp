@@ -64,10 +64,33 @@ TEST(Logging, FormatLine) {
          "WARN [disk] saving the settings: No space\n"},
         {QtInfoMsg, QString(), "INFO \n"},
         {QtWarningMsg, QString::fromUtf8("\xc3\xa9\xe2\x80\xa6"), "WARN \xc3\xa9\xe2\x80\xa6\n"},
+        {QtInfoMsg, QString::fromUtf8("\xf0\x9f\x98\x80 a\\b"), "INFO \xf0\x9f\x98\x80 a\\b\n"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.expected.toStdString());
         EXPECT_EQ(format_line(c.type, c.message), c.expected);
+    }
+}
+
+// One record is one line whatever it holds, and nothing in it reaches the terminal as a
+// command: what an agent printed is logged as it is, control characters aside.
+TEST(Logging, ControlCharactersAreEscaped) {
+    struct Case {
+        QString message;
+        QByteArray expected;
+    };
+    const Case cases[] = {
+        {QStringLiteral("agent: line\nERROR forged"), "INFO agent: line\\nERROR forged\n"},
+        {QStringLiteral("a\rb\tc"), "INFO a\\rb\\tc\n"},
+        {QStringLiteral("\x1b[2J\x1b]0;title\x07"), "INFO \\x1b[2J\\x1b]0;title\\x07\n"},
+        {QString(QChar(0)) + QStringLiteral("x") + QChar(0x7f), "INFO \\x00x\\x7f\n"},
+        {QString(QChar(0x9b)) + QStringLiteral("31m") + QChar(0x85), "INFO \\u009b31m\\u0085\n"},
+        {QString::fromUtf8("\xc2\xa0\xc3\xa9\n\xf0\x9f\x98\x80"),
+         "INFO \xc2\xa0\xc3\xa9\\n\xf0\x9f\x98\x80\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.expected.toStdString());
+        EXPECT_EQ(format_line(QtInfoMsg, c.message), c.expected);
     }
 }
 

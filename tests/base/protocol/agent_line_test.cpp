@@ -74,8 +74,12 @@ Reads not_utf8() {
 
 Reads reads_of(const AgentLine& line) {
     if (const auto* e = std::get_if<AgentEvent>(&line)) {
-        return {
-            Reads::Kind::Event, e->name.toStdString(), e->data.dump(), e->repeated_in_data, 0, {}};
+        return {Reads::Kind::Event,
+                e->name.toStdString(),
+                e->data.dump(),
+                e->repeated_in_data.written_out(),
+                0,
+                {}};
     }
     if (const auto* reply = std::get_if<AgentReply>(&line)) {
         if (reply->outcome.ok) {

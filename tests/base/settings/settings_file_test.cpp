@@ -1,3 +1,4 @@
+#include "platform/atomic_file.h"
 #include "settings/settings_codec.h"
 #include "settings/settings_file.h"
 #include "support/qt_printing.h"
@@ -128,6 +129,34 @@ TEST_F(SettingsFileTest, SaveLeavesNoTemporaryFileBehind) {
     ASSERT_FALSE(save_settings(file, Settings{}));
     ASSERT_FALSE(save_settings(file, sample_settings()));
     EXPECT_EQ(entries(folder), QStringList{QStringLiteral("settings.json")});
+}
+
+// A save whose process died between writing its temporary file and renaming it leaves that file
+// behind; start-up removes such leftovers, and nothing else in the folder.
+TEST_F(SettingsFileTest, InterruptedSavesLeaveNothingAfterTheNextStart) {
+    const QString folder = path(QStringLiteral("app"));
+    const QString file = folder + QStringLiteral("/settings.json");
+    ASSERT_FALSE(save_settings(file, sample_settings()));
+    for (int i = 0; i < 3; ++i) {
+        write_bytes(harlune::platform::temporary_path_for(file), "{\"lang\": \"f");
+    }
+    const QStringList others = {
+        QStringLiteral(".settings.json.tmp"), QStringLiteral(".other.json.abc.tmp"),
+        QStringLiteral("settings.json.abc.tmp"), QStringLiteral(".settings.json.abc.tmp.keep"),
+        QStringLiteral("notes.txt")};
+    for (const QString& name : others) {
+        write_bytes(folder + QLatin1Char('/') + name, "x");
+    }
+    ASSERT_EQ(entries(folder).size(), 9);
+
+    harlune::remove_interrupted_saves(file);
+    QStringList expected = others;
+    expected << QStringLiteral("settings.json");
+    expected.sort();
+    QStringList left = entries(folder);
+    left.sort();
+    EXPECT_EQ(left, expected);
+    EXPECT_EQ(load_settings(file), sample_settings());
 }
 
 // The folder cannot take the new file. Root ignores permission bits, so there the folder's

@@ -5,11 +5,27 @@ import { spawn } from 'node:child_process';
 import { copyFileSync, mkdirSync, mkdtempSync, openSync, closeSync, readFileSync, rmSync } from 'node:fs';
 import { createServer } from 'node:net';
 import { tmpdir } from 'node:os';
-import { join } from 'node:path';
+import { basename, join } from 'node:path';
 import { chromium } from 'playwright-core';
 import { patience, until } from './until.mjs';
 
 export const MAIN_PAGE_URL = 'harlune://app/index.html';
+
+/**
+ * A copy of the program (HARLUNE_HOST_BINARY) in `folder`, with what it needs beside it (the
+ * agent's keeper, HARLUNE_AGENT_KEEPER, where there is one) and the program `agent` where it looks
+ * for its agent. Returns the copy's path, for `startHost({ binary })`.
+ */
+export function installHost(folder, agent) {
+  mkdirSync(join(folder, 'agent'), { recursive: true });
+  copyFileSync(process.env.HARLUNE_HOST_BINARY, join(folder, 'harlune'));
+  const keeper = process.env.HARLUNE_AGENT_KEEPER;
+  if (keeper) {
+    copyFileSync(keeper, join(folder, basename(keeper)));
+  }
+  copyFileSync(agent, join(folder, 'agent', 'harlune-agent'));
+  return join(folder, 'harlune');
+}
 
 function freePort() {
   return new Promise((resolve, reject) => {
@@ -70,10 +86,7 @@ function exited(child) {
  * it, where the program looks for its agent; resolves with the copy's path.
  */
 export function installWithFakeAgent(folder) {
-  mkdirSync(join(folder, 'agent'), { recursive: true });
-  copyFileSync(process.env.HARLUNE_HOST_BINARY, join(folder, 'harlune'));
-  copyFileSync(process.env.HARLUNE_FAKE_AGENT, join(folder, 'agent', 'harlune-agent'));
-  return join(folder, 'harlune');
+  return installHost(folder, process.env.HARLUNE_FAKE_AGENT);
 }
 
 /** Fails unless every line the host wrote on standard error is one of its own log records. */

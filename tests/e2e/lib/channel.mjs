@@ -30,14 +30,16 @@ export async function attachTestClient(page) {
             settle?.({ ok, value: JSON.parse(json) });
           });
           harlune.event.connect((name, payload) => events.push({ name, payload: JSON.parse(payload) }));
+          const callWithText = (name, argsJson) =>
+            new Promise((settle) => {
+              const callId = nextId++;
+              pending.set(callId, settle);
+              harlune.invoke(callId, name, argsJson);
+            });
           window.testBridge = {
             events,
-            call: (name, args) =>
-              new Promise((settle) => {
-                const callId = nextId++;
-                pending.set(callId, settle);
-                harlune.invoke(callId, name, JSON.stringify(args ?? {}));
-              }),
+            call: (name, args) => callWithText(name, JSON.stringify(args ?? {})),
+            callWithText,
           };
           resolve();
         });
@@ -48,6 +50,11 @@ export async function attachTestClient(page) {
 // One host command through the test client: { ok, value } with the failure text as value.
 export function call(page, name, args) {
   return page.evaluate(([n, a]) => window.testBridge.call(n, a), [name, args]);
+}
+
+// One host command with its arguments as text, sent as they are.
+export function callWithText(page, name, argsJson) {
+  return page.evaluate(([n, a]) => window.testBridge.callWithText(n, a), [name, argsJson]);
 }
 
 // Waits for a host event whose payload satisfies `matches`; resolves with that payload.

@@ -1,5 +1,5 @@
 #include "core/app_state.h"
-#include "core/host_events.h"
+#include "core/event_queue.h"
 #include "json/strict_json.h"
 #include "support/qt_printing.h"
 #include "tray/agent_event_handler.h"
@@ -17,9 +17,8 @@
 namespace {
 
 using harlune::AgentEvent;
-using harlune::EventSink;
+using harlune::EventQueue;
 using harlune::Guarded;
-using harlune::HostEvents;
 using harlune::Lang;
 using harlune::SharedRecord;
 
@@ -39,37 +38,53 @@ void PrintTo(const SequenceCase& c, std::ostream* os) {
     *os << c.name;
 }
 
-class AgentNotices : public testing::TestWithParam<SequenceCase> {};
+// What the UI thread takes from the queue, as "notice PATH", "agent NAME", "message TITLE" and
+// "refresh".
+QStringList delivered(EventQueue& queue) {
+    QStringList seen;
+    const harlune::PendingEvents::Batch batch = queue.take();
+    for (const harlune::FaceEvent& event : batch.events) {
+        if (const auto* agent = std::get_if<harlune::PageAgentEvent>(&event)) {
+            seen << QStringLiteral("agent ") + agent->name;
+        } else if (const auto* notice = std::get_if<harlune::NeedsYouNoticeEvent>(&event)) {
+            seen << QStringLiteral("notice ") + notice->path;
+        } else if (const auto* message = std::get_if<harlune::TrayMessageEvent>(&event)) {
+            seen << QStringLiteral("message ") + message->title;
+        }
+    }
+    if (batch.tray_refresh) {
+        seen << QStringLiteral("refresh");
+    }
+    return seen;
+}
 
-// Muted throughout, so that no notification reaches the desktop of whoever runs the tests; the
-// page must be told about each notice all the same.
-TEST_P(AgentNotices, TellThePageWhatStartedToWait) {
+std::shared_ptr<Guarded<SharedRecord>> muted_english() {
     auto shared = std::make_shared<Guarded<SharedRecord>>();
     shared->with([](SharedRecord& record) {
         record.muted = true;
         record.lang = Lang::En;
     });
-    HostEvents events;
-    auto sink = std::make_shared<EventSink>(&events);
-    QStringList seen;
-    QObject::connect(&events, &HostEvents::needsYouNotice,
-                     [&seen](const QString& path) { seen << QStringLiteral("notice ") + path; });
-    QObject::connect(&events, &HostEvents::agentEvent,
-                     [&seen](const QString& name, const QByteArray&) {
-                         seen << QStringLiteral("agent ") + name;
-                     });
-    QObject::connect(&events, &HostEvents::trayRefreshRequested,
-                     [&seen] { seen << QStringLiteral("refresh"); });
-    QObject::connect(&events, &HostEvents::trayMessage,
-                     [&seen](const QString& title, const QString&) {
-                         seen << QStringLiteral("message ") + title;
-                     });
+    return shared;
+}
 
-    const auto handler = harlune::agent_event_handler(shared, sink);
+void handle(const harlune::AgentEventHandler& handler, const Line& line) {
+    auto noted = harlune::parse_json_noting_repeats(line.data);
+    ASSERT_TRUE(noted.has_value()) << line.data;
+    handler(AgentEvent{QString::fromUtf8(line.name), noted->value, noted->repeated});
+}
+
+class AgentNotices : public testing::TestWithParam<SequenceCase> {};
+
+// Muted throughout, so that no notification reaches the desktop of whoever runs the tests; the
+// page must be told about each notice all the same. The UI thread takes each event before the
+// next comes, as it does when the agent is not hurried.
+TEST_P(AgentNotices, TellThePageWhatStartedToWait) {
+    auto queue = std::make_shared<EventQueue>();
+    const auto handler = harlune::agent_event_handler(muted_english(), queue);
+    QStringList seen;
     for (const Line& line : GetParam().lines) {
-        auto noted = harlune::parse_json_noting_repeats(line.data);
-        ASSERT_TRUE(noted.has_value()) << line.data;
-        handler(AgentEvent{QString::fromUtf8(line.name), noted->value, noted->repeated});
+        handle(handler, line);
+        seen << delivered(*queue);
     }
 
     QStringList want;
@@ -77,6 +92,27 @@ TEST_P(AgentNotices, TellThePageWhatStartedToWait) {
         want << QString::fromUtf8(entry);
     }
     EXPECT_EQ(seen, want);
+}
+
+// Events that come faster than the UI thread takes them: each notice stays, and of the events of
+// one name only the latest goes to the page, with one tray refresh.
+TEST(AgentEventsInAHurry, KeepEveryNoticeAndTheLatestOfEachEvent) {
+    auto shared = muted_english();
+    auto queue = std::make_shared<EventQueue>();
+    const auto handler = harlune::agent_event_handler(shared, queue);
+    for (const Line& line : std::vector<Line>{{"status", R"({"enrolled":false})"},
+                                              {"needs_you", R"({"inbox":1})"},
+                                              {"status", R"({"enrolled":true})"},
+                                              {"needs_you", R"({"inbox":0})"},
+                                              {"ready", "null"},
+                                              {"needs_you", R"({"inbox":2})"}}) {
+        handle(handler, line);
+    }
+    EXPECT_EQ(delivered(*queue), (QStringList{"notice /inbox", "agent status", "agent ready",
+                                              "notice /inbox", "agent needs_you", "refresh"}));
+    // The state itself took every event in turn.
+    EXPECT_EQ(shared->with([](const SharedRecord& record) { return record.inbox; }), 2u);
+    EXPECT_TRUE(delivered(*queue).isEmpty());
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -20,6 +20,7 @@
 #include <fstream>
 #include <mutex>
 #include <string>
+#include <string_view>
 #include <thread>
 #include <vector>
 
@@ -193,6 +194,13 @@ protected:
             ASSERT_TRUE(outcomes[i].ok) << outcomes[i].failure.toStdString();
             EXPECT_EQ(outcomes[i].value["args"]["caller"], i);
         }
+    }
+
+    // The launches once there are `count` of them; fails when they never come.
+    std::vector<long> wait_for_launches(std::size_t count) const {
+        EXPECT_TRUE(wait_until("every process of the agent to note its launch",
+                               [&] { return launches().size() >= count; }));
+        return launches();
     }
 
     std::vector<long> launches() const {
@@ -385,8 +393,105 @@ TEST_P(StubbornAgent, StopEndsTheWholeProcessTree) {
 
 INSTANTIATE_TEST_SUITE_P(Modes, StubbornAgent,
                          ::testing::Values(StubbornCase{"ignore_shutdown", 1},
-                                           StubbornCase{"grandchild", 2}),
+                                           StubbornCase{"grandchild", 2},
+                                           StubbornCase{"grandchild_ignores_term", 2},
+                                           StubbornCase{"grandchild_setsid", 2}),
                          [](const auto& test) { return std::string(test.param.mode); });
+
+// A child that left the agent's session and holds its output open: the agent's end is still
+// seen when the agent ends, the child goes with it, and no launch leaves one behind.
+TEST_F(SidecarTest, AnAgentsEndIsSeenWhileWhatItLeftHoldsItsOutput) {
+    start("grandchild_setsid");
+    ASSERT_TRUE(events.wait_for(QStringLiteral("ready")));
+    const Outcome crash = sidecar->request(QStringLiteral("crash_later"), json::object(), 60s);
+    EXPECT_EQ(crash.failure, QStringLiteral("[starting] the agent restarted"));
+    ASSERT_TRUE(events.wait_for(QStringLiteral("agent_restarting")))
+        << "the agent's end went unseen";
+    ASSERT_TRUE(events.wait_for(QStringLiteral("ready"), 2));
+    // Two agents, each with its escaped grandchild.
+    const std::vector<long> pids = wait_for_launches(4);
+    ASSERT_EQ(pids.size(), 4u);
+    EXPECT_TRUE(wait_until_gone(pids[0]));
+    EXPECT_TRUE(wait_until_gone(pids[1])) << "the first agent's grandchild outlived it";
+    sidecar->stop();
+    EXPECT_TRUE(wait_until_gone(pids[2]));
+    EXPECT_TRUE(wait_until_gone(pids[3])) << "the second agent's grandchild outlived the stop";
+}
+
+// The most memory this process has held since the last reset_peak(), in KiB.
+long peak_kib() {
+    std::ifstream status("/proc/self/status");
+    for (std::string line; std::getline(status, line);) {
+        if (line.starts_with("VmHWM:")) {
+            return std::stol(line.substr(6));
+        }
+    }
+    ADD_FAILURE() << "no VmHWM in /proc/self/status";
+    return 0;
+}
+
+// The peak starts again from what the process holds now.
+void reset_peak() {
+    std::ofstream("/proc/self/clear_refs") << "5";
+}
+
+long resident_kib() {
+    std::ifstream status("/proc/self/status");
+    for (std::string line; std::getline(status, line);) {
+        if (line.starts_with("VmRSS:")) {
+            return std::stol(line.substr(6));
+        }
+    }
+    ADD_FAILURE() << "no VmRSS in /proc/self/status";
+    return 0;
+}
+
+// Every warning of the link's own, as the log would show it.
+class WarningLog {
+public:
+    WarningLog() {
+        lines_ = &captured_;
+        previous_ = qInstallMessageHandler(
+            [](QtMsgType type, const QMessageLogContext& context, const QString& message) {
+                if (type == QtWarningMsg && context.category != nullptr &&
+                    std::string_view(context.category).starts_with("harlune")) {
+                    std::lock_guard lock(mutex_);
+                    lines_->push_back(message);
+                }
+            });
+    }
+    ~WarningLog() { qInstallMessageHandler(previous_); }
+
+    std::vector<QString> lines() {
+        std::lock_guard lock(mutex_);
+        return captured_;
+    }
+
+private:
+    static inline std::mutex mutex_;
+    static inline std::vector<QString>* lines_ = nullptr;
+    std::vector<QString> captured_;
+    QtMessageHandler previous_ = nullptr;
+};
+
+// 40 MiB without a line feed: dropped with one warning, never held whole, and the next line is
+// read as usual.
+TEST_F(SidecarTest, ALineLongerThanTheLimitIsDroppedAndReadingGoesOn) {
+    WarningLog log;
+    reset_peak();
+    const long before = resident_kib();
+    start("long_line");
+    ASSERT_TRUE(events.wait_for(QStringLiteral("after_long_line"), 1, 60s));
+    EXPECT_LT(peak_kib() - before, 48 * 1024) << "KiB more at the peak while reading 40 MiB";
+    const std::vector<QString> warnings = log.lines();
+    EXPECT_EQ(std::count(warnings.begin(), warnings.end(),
+                         QStringLiteral("agent: a line longer than 16777216 bytes (16 MiB) was "
+                                        "dropped")),
+              1)
+        << warnings.size() << " warnings";
+    const Outcome outcome = sidecar->request(QStringLiteral("status"), json::object(), 10s);
+    ASSERT_TRUE(outcome.ok) << outcome.failure.toStdString();
+}
 
 TEST_F(SidecarTest, StopOfAWillingAgentEndsItAndRestartsNothing) {
     start("echo");
