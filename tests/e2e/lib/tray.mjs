@@ -1,18 +1,11 @@
 // A panel's tray on a private session bus: the host puts its tray icon there as a
 // StatusNotifierItem, and the test reads and clicks its menu over D-Bus as a panel does.
 import { spawn, spawnSync } from 'node:child_process';
-import { mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
-import { tmpdir } from 'node:os';
+import { readFileSync } from 'node:fs';
 import { join } from 'node:path';
+import { startPrivateBus } from './bus.mjs';
 import { waitForFile } from './notices.mjs';
 import { until } from './until.mjs';
-
-const BUS_CONFIG = `<!DOCTYPE busconfig PUBLIC "-//freedesktop//DTD D-Bus Bus Configuration 1.0//EN"
- "http://www.freedesktop.org/standards/dbus/1.0/busconfig.dtd">
-<busconfig><type>session</type><listen>unix:tmpdir=/tmp</listen><auth>EXTERNAL</auth>
-<policy context="default"><allow send_destination="*" eavesdrop="true"/><allow eavesdrop="true"/>
-<allow own="*"/></policy></busconfig>
-`;
 
 // One item of a GetLayout answer as gdbus prints it: "<(ID, {'label': <'…'>, …}, @av [])>".
 const ITEM = /<\((\d+), \{([^{}]*)\}/g;
@@ -20,19 +13,8 @@ const LABEL = /'label': <(?:'((?:[^'\\]|\\.)*)'|"((?:[^"\\]|\\.)*)")>/;
 
 /** Starts the bus and the panel's watcher; `address` goes to the host as its session bus. */
 export async function startTray() {
-  const root = mkdtempSync(join(tmpdir(), 'harlune-tray-'));
-  const config = join(root, 'bus.conf');
-  writeFileSync(config, BUS_CONFIG);
-  const daemon = spawnSync(
-    'dbus-daemon',
-    [`--config-file=${config}`, '--fork', '--print-address=1', '--print-pid=1'],
-    { encoding: 'utf8' },
-  );
-  const [address, busPid] = daemon.stdout.trim().split('\n');
-  if (!address || !busPid) {
-    throw new Error(`dbus-daemon did not start: ${daemon.stderr}`);
-  }
-  const env = { ...process.env, DBUS_SESSION_BUS_ADDRESS: address };
+  const bus = startPrivateBus('tray');
+  const { address, root, env } = bus;
   const items = join(root, 'items');
   const ready = join(root, 'watcher.ready');
   const watcher = spawn(process.env.HARLUNE_TRAY_WATCHER, [items, ready], {
@@ -101,8 +83,7 @@ export async function startTray() {
     },
     close() {
       watcher.kill('SIGTERM');
-      process.kill(Number(busPid), 'SIGTERM');
-      rmSync(root, { recursive: true, force: true });
+      bus.close();
     },
   };
 }
