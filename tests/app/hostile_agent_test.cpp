@@ -4,6 +4,7 @@
 #include "support/host_install.h"
 #include "support/host_process.h"
 #include "support/private_bus.h"
+#include "support/process_memory.h"
 #include "support/wait.h"
 #include "support/x_windows.h"
 
@@ -14,30 +15,6 @@
 #include <vector>
 
 namespace {
-
-// A field of /proc/PID/status in KiB, such as VmRSS (held now) or VmHWM (held at the peak).
-long status_kib(qint64 pid, const char* field) {
-    QFile status(QStringLiteral("/proc/%1/status").arg(pid));
-    if (!status.open(QIODevice::ReadOnly)) {
-        ADD_FAILURE() << "process " << pid << " is gone";
-        return 0;
-    }
-    const QByteArray prefix = QByteArray(field) + ':';
-    for (const QByteArray& line : status.readAll().split('\n')) {
-        if (line.startsWith(prefix)) {
-            return line.mid(prefix.size()).trimmed().split(' ').front().toLong();
-        }
-    }
-    ADD_FAILURE() << "no " << field << " for process " << pid;
-    return 0;
-}
-
-// The peak starts again from what the process holds now.
-void reset_peak(qint64 pid) {
-    QFile clear(QStringLiteral("/proc/%1/clear_refs").arg(pid));
-    ASSERT_TRUE(clear.open(QIODevice::WriteOnly)) << "cannot reset the peak of " << pid;
-    clear.write("5");
-}
 
 class HostileAgent : public ::testing::Test {
 protected:
@@ -113,12 +90,12 @@ TEST_F(HostileAgent, DeepLinesCostTheHostNoMoreThanTheirSize) {
     start(host, "deep_lines", {QStringLiteral("--minimized")});
     wait_for_launches(1);
 
-    reset_peak(host.pid());
-    const long before = status_kib(host.pid(), "VmRSS");
+    harlune::test::reset_peak(host.pid());
+    const long before = harlune::test::resident_kib(host.pid());
     go();
     ASSERT_TRUE(wait_for_log(host, "INFO agent: deep lines sent"))
         << host.standard_error().toStdString();
-    const long peak = status_kib(host.pid(), "VmHWM");
+    const long peak = harlune::test::peak_kib(host.pid());
     // Tens of MiB at most: the page and the engine go on with their own work meanwhile.
     EXPECT_LT(peak - before, 48 * 1024) << "KiB held at the peak above " << before << " KiB";
 

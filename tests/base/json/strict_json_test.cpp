@@ -1,9 +1,9 @@
 #include "json/strict_json.h"
+#include "support/process_memory.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdint>
-#include <fstream>
 #include <limits>
 #include <string>
 #include <string_view>
@@ -13,19 +13,8 @@ namespace {
 using harlune::kMaxJsonNesting;
 using harlune::parse_json_noting_repeats;
 using harlune::parse_strict_json;
+using harlune::test::peak_kib;
 using json = nlohmann::json;
-
-// The most memory this process has held so far, in KiB.
-long peak_kib() {
-    std::ifstream status("/proc/self/status");
-    for (std::string line; std::getline(status, line);) {
-        if (line.starts_with("VmHWM:")) {
-            return std::stol(line.substr(6));
-        }
-    }
-    ADD_FAILURE() << "no VmHWM in /proc/self/status";
-    return 0;
-}
 
 // `depth` arrays one inside the other.
 std::string nested_arrays(std::size_t depth) {

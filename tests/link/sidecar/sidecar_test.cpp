@@ -4,6 +4,7 @@
 #include "sidecar/agent_home.h"
 #include "sidecar/agent_link.h"
 #include "sidecar/sidecar.h"
+#include "support/process_memory.h"
 #include "support/wait.h"
 
 #include <QDir>
@@ -30,6 +31,9 @@ using namespace std::chrono_literals;
 using harlune::AgentEvent;
 using harlune::Outcome;
 using harlune::Sidecar;
+using harlune::test::peak_kib;
+using harlune::test::reset_peak;
+using harlune::test::resident_kib;
 using json = nlohmann::json;
 
 // Every event the link hands on, in order, with a way to wait for one, and to keep the link's
@@ -416,34 +420,6 @@ TEST_F(SidecarTest, AnAgentsEndIsSeenWhileWhatItLeftHoldsItsOutput) {
     sidecar->stop();
     EXPECT_TRUE(wait_until_gone(pids[2]));
     EXPECT_TRUE(wait_until_gone(pids[3])) << "the second agent's grandchild outlived the stop";
-}
-
-// The most memory this process has held since the last reset_peak(), in KiB.
-long peak_kib() {
-    std::ifstream status("/proc/self/status");
-    for (std::string line; std::getline(status, line);) {
-        if (line.starts_with("VmHWM:")) {
-            return std::stol(line.substr(6));
-        }
-    }
-    ADD_FAILURE() << "no VmHWM in /proc/self/status";
-    return 0;
-}
-
-// The peak starts again from what the process holds now.
-void reset_peak() {
-    std::ofstream("/proc/self/clear_refs") << "5";
-}
-
-long resident_kib() {
-    std::ifstream status("/proc/self/status");
-    for (std::string line; std::getline(status, line);) {
-        if (line.starts_with("VmRSS:")) {
-            return std::stol(line.substr(6));
-        }
-    }
-    ADD_FAILURE() << "no VmRSS in /proc/self/status";
-    return 0;
 }
 
 // Every warning of the link's own, as the log would show it.
