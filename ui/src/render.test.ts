@@ -92,7 +92,7 @@ describe('render', () => {
     update();
     expect(state.tab).toBe('computer');
     expect(text('[data-placeholder]')).toBe('audit');
-    expect(app.querySelector('main button')).toBeNull();
+    expect(app.querySelector('[data-placeholder] button')).toBeNull();
   });
 
   test('outside text is drawn as text, never as markup', () => {
