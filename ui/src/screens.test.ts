@@ -309,7 +309,7 @@ describe('the home', () => {
     expect(text('.check-list > p')).toBe('Harlune works; a few things need a look.');
     const rows = app.querySelectorAll('.checks li');
     expect(rows).toHaveLength(200);
-    expect([...rows].slice(0, 4).map((row) => row.querySelector('.mark')?.textContent)).toEqual(['✓', '!', '✕', 'i']);
+    expect([...rows].slice(0, 4).map((row) => row.querySelector('.check-mark')?.textContent)).toEqual(['✓', '!', '✕', 'i']);
     expect(rows[0].textContent).toBe('✓Agent files Kept here.');
     expect(rows[1].textContent).toBe('!Recording Off.Turn it on.');
     expect(rows[2].querySelector('b')).toBeNull();

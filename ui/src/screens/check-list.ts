@@ -11,7 +11,7 @@ function row(check: Check, index: number): ComponentChild {
   return h(
     'li',
     { key: index, class: `check ${tone}` },
-    h('span', { class: `mark ${tone}`, 'aria-hidden': 'true' }, mark),
+    h('span', { class: `check-mark ${tone}`, 'aria-hidden': 'true' }, mark),
     h(
       'div',
       null,
