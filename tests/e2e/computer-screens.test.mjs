@@ -8,7 +8,7 @@ import { after, before, test } from 'node:test';
 import { assertOnlyHostLog } from './lib/app.mjs';
 import { tapChannel, tappedCalls } from './lib/channel-tap.mjs';
 import { makeCode } from './lib/control.mjs';
-import { startPlaces } from './lib/places.mjs';
+import { signIn, startPlaces } from './lib/places.mjs';
 import { lastRead, until } from './lib/until.mjs';
 
 const REFUSED =
@@ -26,9 +26,9 @@ function allText(selector) {
   return page().evaluate((s) => [...document.querySelectorAll(s)].map((e) => e.textContent), selector);
 }
 
-/** Clicks the window's button labelled `label`, once the page draws it. */
+/** Clicks the button of the window's pane labelled exactly `label`, once the page draws it. */
 async function click(label) {
-  await page().locator('button', { hasText: label }).first().click();
+  await page().locator('#pane').getByRole('button', { name: label, exact: true }).click();
 }
 
 function calls(name) {
@@ -85,8 +85,13 @@ test('“I agree” reaches the console', async () => {
   const member = () => w.consoleState().people.find((p) => p.id === 'p_maple_member');
   await until('the console keeping the yes', () => member().answer?.word === 'accepted');
   assert.deepEqual(await agentCalls('decide'), [{ accept: true, notice_version: 1, cohort: null }]);
-  // Answered, the window moves on to the console's home.
-  await until('the console’s home', async () => (await w.lit()) === 'home');
+  // Answered, the window moves on to the console's home, where the console asks this person to
+  // sign in: connected with a code, nobody signed in to the console yet.
+  const pane = await w.pane();
+  await until('the console’s sign-in', () => new URL(pane.url()).pathname === '/console/login');
+  await signIn(pane, 'member@maple.test');
+  await until('the console’s home beside the sidebar', async () => (await w.lit()) === 'home');
+  assert.ok(w.connected(), 'signing in as the same person keeps this computer connected');
 });
 
 test('the home shows the agent’s real checks and what it recorded', async () => {
@@ -137,59 +142,38 @@ async function computerName() {
 
 /**
  * Makes the page read "doctor" among the host's features: a script that runs before the page's
- * own adds the word to the answer of `app_info` as it arrives, and the page is loaded again.
+ * own adds the word to the host's facts as the page reads them, and the page is loaded again.
  */
 async function offerDoctor() {
   const devtools = await page().context().newCDPSession(page());
+  await devtools.send('Page.enable');
   await devtools.send('Page.addScriptToEvaluateOnNewDocument', {
     source: `(${addDoctor.toString()})();`,
   });
-  await devtools.detach();
+  // The script lives as long as the session that added it.
   await page().reload();
   await tapChannel(page());
+  await devtools.detach();
+  assert.equal(await page().evaluate(() => window.doctorOffered), true, 'the page read the word');
 }
 
-// Runs in the page: wraps the channel's transport so that `features` gains "doctor".
+// Runs in the page: the host's facts are the one reply that names `features` and `version`.
 function addDoctor() {
-  const withDoctor = (data) => {
-    const message = JSON.parse(data);
-    const args = message.args;
-    if (Array.isArray(args) && args[0] !== undefined && typeof args[2] === 'string' && args[2].includes('"features"')) {
-      const value = JSON.parse(args[2]);
-      if (Array.isArray(value?.features) && !value.features.includes('doctor')) {
-        value.features.push('doctor');
-        args[2] = JSON.stringify(value);
-        return JSON.stringify(message);
-      }
+  const parse = JSON.parse;
+  JSON.parse = function (text, reviver) {
+    const value = parse.call(this, text, reviver);
+    if (
+      value !== null &&
+      typeof value === 'object' &&
+      Array.isArray(value.features) &&
+      typeof value.version === 'string' &&
+      !value.features.includes('doctor')
+    ) {
+      value.features.push('doctor');
+      window.doctorOffered = true;
     }
-    return data;
+    return value;
   };
-  const wrap = (transport) => {
-    let handler;
-    Object.defineProperty(transport, 'onmessage', {
-      configurable: true,
-      get: () => handler,
-      set: (next) => {
-        handler = (message) =>
-          next.call(transport, { data: typeof message.data === 'string' ? withDoctor(message.data) : message.data });
-      },
-    });
-  };
-  if (window.qt?.webChannelTransport) {
-    wrap(window.qt.webChannelTransport);
-    return;
-  }
-  let qt;
-  Object.defineProperty(window, 'qt', {
-    configurable: true,
-    get: () => qt,
-    set: (value) => {
-      qt = value;
-      if (value?.webChannelTransport) {
-        wrap(value.webChannelTransport);
-      }
-    },
-  });
 }
 
 function autostartEntry() {
@@ -248,20 +232,21 @@ test('Settings: French redraws at once, and the next console page opens in Frenc
   assert.equal(shown, '/settings?app_lang=fr');
   const pane = await w.pane();
   await until('the console page in French', async () => new URL(pane.url()).pathname === '/console/settings');
-  assert.equal(await pane.evaluate(() => document.documentElement.lang), 'fr');
+  assert.equal(await pane.evaluate(() => document.documentElement.lang), 'fr-CA');
 });
 
 test('Settings: “Disconnect and delete” removes the agent home and shows the sign-in', async () => {
   await page().click('.sidebar [data-tab=settings]');
   await click('Déconnecter cet ordinateur');
   await click('Déconnecter et supprimer');
-  await until('the agent home emptied', () => !w.connected());
-  assert.equal(existsSync(join(w.agentHome, 'queue.jsonl')), false);
   const pane = await w.pane();
   await until('the console’s sign-in alone', async () =>
     new URL(pane.url()).pathname === '/console/login' &&
     (await page().evaluate(() => document.querySelector('.shell.alone') !== null)),
   );
+  // The agent home went with everything in it; the fresh agent keeps no connection.
+  await until('the agent home emptied', () => !existsSync(join(w.agentHome, 'queue.jsonl')));
+  assert.equal(w.connected(), false);
   const member = w.consoleState().computers.filter((c) => c.person_id === 'p_maple_member');
   assert.ok(member.length > 0 && member.every((c) => c.revoked === true));
 });
