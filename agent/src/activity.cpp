@@ -116,6 +116,21 @@ json Activity::today(std::int64_t now) const {
     return {{"steps", steps}, {"apps", apps.size()}};
 }
 
+Outcome Activity::record(const AgentHome& home, std::int64_t now, json event) {
+    event["ts"] = iso_utc(now);
+    std::vector<Event> events = events_;
+    events.push_back({now, std::move(event)});
+    if (events.size() > kMaxQueued) {
+        events.erase(events.begin(),
+                     events.begin() + static_cast<std::ptrdiff_t>(events.size() - kMaxQueued));
+    }
+    if (const auto failure = home.write(kQueueFile, queue_bytes(events))) {
+        return Outcome::failure(*failure);
+    }
+    events_ = std::move(events);
+    return Outcome::success(nullptr);
+}
+
 Outcome Activity::mark_personal(const AgentHome& home, std::int64_t now, std::int64_t seconds) {
     std::vector<Mark> marks = marks_;
     marks.push_back({now - seconds, now, now});

@@ -16,10 +16,15 @@ using json = nlohmann::json;
 const QString kConnectionFile = QStringLiteral("agent.json");
 const QString kRecordingFile = QStringLiteral("recording.json");
 
-// The state machine is real, the screen observer is not part of this agent: say so where the
-// person looks, rather than claim that work is being captured.
+// What recording captures on this computer, said where the person looks.
 constexpr const char* kNoObserver =
     "This agent has no screen observer, so nothing is captured on this computer.";
+constexpr const char* kFrontObserver =
+    "Harlune notes the name and title of the window in front while recording is on; never "
+    "keystrokes or what the window shows.";
+
+// How often the window in front is looked at while recording.
+constexpr std::chrono::milliseconds kLookEvery{2000};
 
 // Timers are re-armed at least this often, so a long pause never needs an interval the timer
 // cannot hold, and a clock change is noticed.
@@ -46,6 +51,12 @@ Agent::Agent(AgentSetup setup, Server& server, EventSink& sink, QObject* parent)
     wake_.setTimerType(Qt::PreciseTimer);
     connect(&wake_, &QTimer::timeout, this, [this] { catch_up(); });
     connect(&sync_timer_, &QTimer::timeout, this, [this] { sync(); });
+    look_timer_.setInterval(kLookEvery);
+    connect(&look_timer_, &QTimer::timeout, this, [this] { look(); });
+}
+
+void Agent::watch_front(std::unique_ptr<FrontWindowReader> reader) {
+    front_reader_ = std::move(reader);
 }
 
 void Agent::start() {
@@ -105,7 +116,7 @@ json Agent::status() const {
     json capture = recording_.to_status();
     capture["queued"] = activity_.queued();
     if (recording_.records()) {
-        capture["message"] = kNoObserver;
+        capture["message"] = observes() ? kFrontObserver : kNoObserver;
     }
     json status = {
         {"enrolled", enrolled()},      {"running", true},
@@ -328,6 +339,7 @@ void Agent::forget_server_view() {
     sync_again_ = false;
     org_.reset();
     last_sync_.reset();
+    follow_front();
 }
 
 void Agent::follow_server() {
@@ -370,6 +382,39 @@ void Agent::changed() {
         events_.needs_you(*counts_);
     }
     rearm();
+    follow_front();
+}
+
+void Agent::follow_front() {
+    // The organisation's word comes with its status: until then this person may not have said
+    // yes, whatever the recording kept from the connection says.
+    const bool allowed = observes() && recording_.records() && org_.has_value();
+    if (!allowed) {
+        look_timer_.stop();
+        front_.reset();
+        return;
+    }
+    if (!look_timer_.isActive()) {
+        look_timer_.start();
+    }
+}
+
+void Agent::look() {
+    auto front = front_reader_->read();
+    if (!front || front == front_) {
+        return;
+    }
+    front_ = front;
+    json event = {{"app", front->app},
+                  {"kind", "focus"},
+                  {"window_title", front->title},
+                  {"content", json::array()}};
+    const Outcome kept = activity_.record(setup_.home, now(), std::move(event));
+    if (!kept.ok()) {
+        note(kept.error().text());
+        return;
+    }
+    events_.status(status());
 }
 
 void Agent::rearm() {

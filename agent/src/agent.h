@@ -5,6 +5,7 @@
 #include "clock.h"
 #include "connection.h"
 #include "events.h"
+#include "front_window.h"
 #include "org_status.h"
 #include "outcome.h"
 #include "recording.h"
@@ -20,6 +21,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <variant>
@@ -48,6 +50,11 @@ public:
     void start();
     // Ends a pause or a snooze whose time has come.
     void catch_up();
+    // Notes the window in front with `reader` while recording is on, once the organisation has
+    // said that this person records (they said yes to its notice). Before start().
+    void watch_front(std::unique_ptr<FrontWindowReader> reader);
+    // Whether this agent has a way to see the window in front.
+    bool observes() const { return front_reader_ != nullptr; }
 
     std::int64_t now() const { return setup_.clock(); }
     bool enrolled() const { return connection_.has_value(); }
@@ -79,6 +86,9 @@ private:
     void load();
     void changed();
     void rearm();
+    // Looks at the window in front while recording may, and not otherwise.
+    void follow_front();
+    void look();
     void note_link(const Outcome& outcome);
     std::optional<Failure> adopt(Connection connection);
     void save_recording();
@@ -109,6 +119,9 @@ private:
     std::uint64_t generation_ = 0;
     std::optional<OrgStatus> org_;
     std::optional<std::int64_t> last_sync_;
+    std::unique_ptr<FrontWindowReader> front_reader_;
+    QTimer look_timer_;
+    std::optional<FrontWindow> front_;
 };
 
 // The counts of a computer that belongs to no organisation: nothing waits for anybody.

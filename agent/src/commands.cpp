@@ -3,6 +3,8 @@
 #include "doctor.h"
 #include "server.h"
 
+#include <QElapsedTimer>
+
 #include <array>
 #include <cstdint>
 #include <initializer_list>
@@ -275,9 +277,11 @@ void doctor(Agent& agent, const json& args, const Respond& respond) {
         respond(Outcome::success(doctor_report(std::move(checks))));
         return;
     }
+    QElapsedTimer answered;
+    answered.start();
     agent.exchange(ServerCall::Reach, json::object(),
-                   [checks = std::move(checks), respond](const Outcome& outcome) mutable {
-                       checks.push_back(reach_check(outcome));
+                   [checks = std::move(checks), respond, answered](const Outcome& outcome) mutable {
+                       checks.push_back(reach_check(outcome, answered.elapsed()));
                        respond(Outcome::success(doctor_report(std::move(checks))));
                    });
 }

@@ -2,7 +2,9 @@
 
 #include "clock.h"
 
+#include <QDir>
 #include <QFileInfo>
+#include <QStorageInfo>
 
 #include <string>
 #include <utility>
@@ -80,9 +82,47 @@ json recording_check(const Agent& agent) {
     return check("warn", title, "Not set up on this computer.");
 }
 
-json observer_check() {
-    return check("info", "Screen observer",
+json observer_check(const Agent& agent) {
+    constexpr const char* title = "Screen observer";
+    if (agent.observes()) {
+        return check("ok", title,
+                     "Notes the name and title of the window in front while recording is on; "
+                     "never keystrokes or what the window shows.");
+    }
+    return check("info", title,
                  "This agent has no screen observer, so nothing is captured on this computer.");
+}
+
+// Below this the queue and the agent's files may soon fail to be written.
+constexpr std::int64_t kLowDiskBytes = 200LL * 1024 * 1024;
+
+// The nearest folder that exists on the way to the agent home: its disk is the home's.
+QString existing_folder(const QString& path) {
+    QDir folder(path);
+    while (!folder.exists() && !folder.isRoot()) {
+        if (!folder.cdUp()) {
+            break;
+        }
+    }
+    return folder.absolutePath();
+}
+
+json disk_check(const AgentHome& home) {
+    constexpr const char* title = "Disk space";
+    if (!home.known()) {
+        return check("info", title, "Not known without a folder for the agent's files.");
+    }
+    const QStorageInfo disk(existing_folder(home.folder()));
+    if (!disk.isValid() || !disk.isReady()) {
+        return check("warn", title, "The disk of the agent's files cannot be read.",
+                     "Check that the disk is connected, then run the check again.");
+    }
+    const std::int64_t free_bytes = disk.bytesAvailable();
+    const std::string free_mb = std::to_string(free_bytes / (1024 * 1024)) + " MB free.";
+    if (free_bytes < kLowDiskBytes) {
+        return check("warn", title, free_mb, "Free some room on this disk.");
+    }
+    return check("ok", title, free_mb);
 }
 
 json queue_check(const Agent& agent) {
@@ -93,14 +133,15 @@ json queue_check(const Agent& agent) {
 } // namespace
 
 json local_checks(const Agent& agent) {
-    return json::array({home_check(agent.home()), address_check(agent), connection_check(agent),
-                        recording_check(agent), observer_check(), queue_check(agent)});
+    return json::array({home_check(agent.home()), disk_check(agent.home()), address_check(agent),
+                        connection_check(agent), recording_check(agent), observer_check(agent),
+                        queue_check(agent)});
 }
 
-json reach_check(const Outcome& outcome) {
+json reach_check(const Outcome& outcome, std::int64_t elapsed_ms) {
     constexpr const char* title = "Reaching your organization";
     if (outcome.ok()) {
-        return check("ok", title, "The server answered.");
+        return check("ok", title, "The server answered in " + std::to_string(elapsed_ms) + " ms.");
     }
     return check("fail", title, outcome.error().text(),
                  "Check this computer's internet connection, then run the check again.");

@@ -4,16 +4,21 @@
 #include "agent.h"
 #include "agent_process.h"
 #include "commands.h"
+#include "front_window.h"
+#include "wait.h"
 
+#include <QCoreApplication>
 #include <QFile>
 
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -65,6 +70,24 @@ public:
     }
 
     std::vector<std::pair<std::string, json>> events;
+};
+
+// The window in front as a test sets it, and how often the agent looked.
+struct Desk {
+    std::optional<FrontWindow> front;
+    int reads = 0;
+};
+
+class ScriptedFront final : public FrontWindowReader {
+public:
+    explicit ScriptedFront(std::shared_ptr<Desk> desk) : desk_(std::move(desk)) {}
+    std::optional<FrontWindow> read() override {
+        ++desk_->reads;
+        return desk_->front;
+    }
+
+private:
+    std::shared_ptr<Desk> desk_;
 };
 
 class Commands : public ::testing::Test {
@@ -448,3 +471,79 @@ TEST_F(Commands, TheConsoleOfAnEnrolmentMustBeSafeToOpen) {
 }
 
 } // namespace
+
+namespace {
+
+json org_status(const json& off_reason) {
+    return {{"computer", "Desk 9"},
+            {"off_reason", off_reason},
+            {"ai_paused", false},
+            {"watch", nullptr},
+            {"server_time", 1}};
+}
+
+// Lets the agent's timers run until `ready` holds.
+testing::AssertionResult run_until(std::string_view what, const std::function<bool()>& ready) {
+    return wait_until(what, [&] {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+        return ready();
+    });
+}
+
+} // namespace
+
+TEST_F(Commands, TheWindowInFrontIsNotedOnlyOnceThePersonSaidYes) {
+    server.answers[ServerCall::Status] = Outcome::success(org_status("participation_pending"));
+    server.answers[ServerCall::NeedsYou] = Outcome::success(no_counts());
+    home->connect_to(kOrgServer);
+    auto desk = std::make_shared<Desk>();
+    desk->front = FrontWindow{"Mail", "Private letter"};
+    agent_.emplace(AgentSetup{AgentHome(home->path()), QString::fromStdString(kEnrolUrl),
+                              QStringLiteral("host-name"), [] { return kNow; },
+                              AgentSettings{std::chrono::hours(1), std::chrono::seconds(5)}},
+                   server, events);
+    agent_->watch_front(std::make_unique<ScriptedFront>(desk));
+    agent_->start();
+    ASSERT_EQ(agent_->status().at("capture").at("state"), "off");
+    EXPECT_EQ(desk->reads, 0) << "nothing is looked at before the person said yes";
+
+    // The person says yes on the console: the next sync lets recording start.
+    server.answers[ServerCall::Status] = Outcome::success(org_status(nullptr));
+    desk->front = FrontWindow{"Spreadsheet", "Book1 \xe2\x80\x94 invoices"};
+    agent_->sync();
+    ASSERT_EQ(agent_->status().at("capture").at("state"), "recording");
+    ASSERT_TRUE(
+        run_until("the first window noted", [&] { return agent_->activity().queued() == 1; }));
+    const json first = agent_->activity().latest(10).at("events").at(0);
+    EXPECT_EQ(first, json({{"app", "Spreadsheet"},
+                           {"kind", "focus"},
+                           {"window_title", "Book1 \xe2\x80\x94 invoices"},
+                           {"content", json::array()},
+                           {"ts", "2027-01-15T08:00:00Z"}}));
+    EXPECT_EQ(agent_->status().at("capture").at("message"),
+              "Harlune notes the name and title of the window in front while recording is on; "
+              "never keystrokes or what the window shows.");
+
+    // The same window, looked at again, is not noted again; another one is.
+    const int looked = desk->reads;
+    ASSERT_TRUE(run_until("two more looks", [&] { return desk->reads >= looked + 2; }));
+    EXPECT_EQ(agent_->activity().queued(), 1u);
+    desk->front = FrontWindow{"Terminal", "~"};
+    ASSERT_TRUE(
+        run_until("the second window noted", [&] { return agent_->activity().queued() == 2; }));
+    EXPECT_EQ(agent_->activity().latest(1).at("events").at(0).at("app"), "Terminal");
+    QFile queue(home->file(QStringLiteral("queue.jsonl")));
+    ASSERT_TRUE(queue.open(QIODevice::ReadOnly));
+    EXPECT_EQ(queue.readAll().count('\n'), 2);
+
+    const Outcome check = run("doctor", {{"online", false}});
+    ASSERT_TRUE(check.ok());
+    bool observer_checked = false;
+    for (const json& row : check.value().at("checks")) {
+        if (row.at("title") == "Screen observer") {
+            EXPECT_EQ(row.at("status"), "ok");
+            observer_checked = true;
+        }
+    }
+    EXPECT_TRUE(observer_checked);
+}

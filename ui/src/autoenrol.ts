@@ -3,6 +3,7 @@
 import { cutPath } from './console-nav';
 import { signedOutPage, type Screen } from './model';
 import type { Status } from './records';
+import { JOIN_TOKEN_FORM } from './secret';
 import { readKey, removeKey, writeKey } from './storage';
 
 /** The page that connects this computer for the person signed in. */
@@ -18,7 +19,6 @@ export const HOLD_KEY = 'harlune.signed-out';
 // The connect page serves every path below it, its marks included.
 const BELOW_CONNECT = `${CONNECT_PATH}/`;
 const TOKEN_MARK = `${CONNECT_PATH}/connect/`;
-const TOKEN_FORM = /^hl_ct_[A-Za-z0-9_-]{16,128}$/;
 
 /** The one-time token a console path carries, or none. */
 export function connectToken(path: string): string | undefined {
@@ -28,7 +28,7 @@ export function connectToken(path: string): string | undefined {
     return undefined;
   }
   const token = cut.slice(TOKEN_MARK.length).replace(/\/+$/, '');
-  return TOKEN_FORM.test(token) ? token : undefined;
+  return JOIN_TOKEN_FORM.test(token) ? token : undefined;
 }
 
 /** The pane exists, the computer is not connected: signing in here connects it. */

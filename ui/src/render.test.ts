@@ -84,11 +84,15 @@ describe('render', () => {
   });
 
   test('a screen not drawn here is named, with nothing to click in it', () => {
-    state.status = { enrolled: false };
+    Object.assign(state, {
+      status: { enrolled: true },
+      consent: { consent: 'accepted', notice_version: 1, journey: { locked: true } },
+      consentTried: true,
+    });
     update();
     expect(state.tab).toBe('computer');
-    expect(text('[data-placeholder]')).toBe('enrol');
-    expect(app.querySelector('main button')).toBeNull();
+    expect(text('[data-placeholder]')).toBe('audit');
+    expect(app.querySelector('[data-placeholder] button')).toBeNull();
   });
 
   test('outside text is drawn as text, never as markup', () => {

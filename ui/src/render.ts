@@ -10,15 +10,18 @@ import { current, t } from './derived';
 import { failureText, logFailure } from './devlog';
 import type { Screen } from './model';
 import { consolePlaceholder } from './screens/console-placeholder';
+import { consentScreen } from './screens/consent';
 import { downScreen } from './screens/down';
+import { enrolScreen } from './screens/enrol';
 import { errorBlock } from './screens/error-block';
+import { homeScreen } from './screens/home';
 import { placeholder } from './screens/placeholder';
 import { sidebar } from './screens/sidebar';
+import { settingsScreen } from './screens/settings';
 import { paneErrorCard, skeleton } from './screens/sign-in';
 import { signOutRow } from './screens/sign-out-row';
 import { signingOutCard } from './screens/signing-out';
 import { startingLine } from './screens/starting';
-import { wayOutCard } from './screens/way-out';
 import { signOutShown } from './signout';
 import { state } from './state';
 
@@ -106,12 +109,31 @@ function restoreBox(held: Held): void {
   }
 }
 
+/**
+ * The box a screen marks for the focus takes it after each drawing, unless the person holds the
+ * focus elsewhere: in another box or in the sidebar.
+ */
+function focusMarked(root: HTMLElement): void {
+  const marked = root.querySelector<HTMLElement>('[data-autofocus]');
+  const active = document.activeElement;
+  if (!marked || active === marked || isTextBox(active) || sidebarOf(root)?.contains(active)) {
+    return;
+  }
+  marked.focus({ preventScroll: true });
+}
+
 function screenFor(which: Screen): ComponentChild {
   switch (which) {
     case 'down':
       return downScreen();
     case 'starting':
       return startingLine();
+    case 'enrol':
+      return enrolScreen();
+    case 'consent':
+      return state.consent ? consentScreen(state.consent) : placeholder(which);
+    case 'home':
+      return state.status ? homeScreen({ recordingCard: null }) : placeholder(which);
     default:
       return placeholder(which);
   }
@@ -127,11 +149,6 @@ function footer(): ComponentChild {
   );
 }
 
-/** The app's own settings; of them, this version draws the way out of this computer. */
-function settings(): ComponentChild[] {
-  return [placeholder('settings'), wayOutCard()];
-}
-
 /** The computer's own area: the error, the note, the screen, the way out and the footer. */
 function mainArea(which: Screen): ComponentChild {
   const onSettings = state.tab === 'settings';
@@ -140,7 +157,7 @@ function mainArea(which: Screen): ComponentChild {
     { class: 'screen', 'data-screen': which },
     state.error === '' ? null : errorBlock(state.error),
     state.note === '' ? null : h('p', { class: 'note', role: 'status' }, state.note),
-    onSettings ? settings() : screenFor(which),
+    onSettings ? settingsScreen() : screenFor(which),
     !onSettings && signOutShown(which, state.status, state.agentDown) ? signOutRow() : null,
     footer(),
   );
@@ -210,6 +227,7 @@ export function render(root: HTMLElement): boolean {
     restoreSidebar(root, held);
     if (inMain) {
       restoreBox(held);
+      focusMarked(root);
     }
     return true;
   } catch (failure) {
