@@ -12,6 +12,7 @@ import type { Screen } from './model';
 import { consolePlaceholder } from './screens/console-placeholder';
 import { downScreen } from './screens/down';
 import { errorBlock } from './screens/error-block';
+import { palette, holdPaletteFocus } from './screens/palette';
 import { placeholder } from './screens/placeholder';
 import { sidebar } from './screens/sidebar';
 import { paneErrorCard, skeleton } from './screens/sign-in';
@@ -177,6 +178,7 @@ function shell(): { tree: ComponentChild; inMain: boolean } {
     { class: state.alone ? 'shell alone' : 'shell' },
     state.alone ? null : sidebar(),
     h('div', { class: 'pane', id: 'pane' }, content),
+    palette(),
     about(),
   );
   return { tree, inMain };
@@ -211,6 +213,7 @@ export function render(root: HTMLElement): boolean {
     if (inMain) {
       restoreBox(held);
     }
+    holdPaletteFocus();
     return true;
   } catch (failure) {
     renderFailure(root, failure);

@@ -1,0 +1,17 @@
+import { describe, expect, it } from 'vitest';
+import { readCollapsed } from './rail';
+
+describe('the closed groups as kept', () => {
+  it.each([
+    ['a list of names', ['company', 'platform'], ['company', 'platform']],
+    ['nothing', undefined, []],
+    ['a text', 'company', []],
+    ['an object', { company: true }, []],
+    ['a number', 7, []],
+    ['names among other things', ['company', 3, null, { id: 'x' }], ['company']],
+    ['a name 10 000 long', ['x'.repeat(10_000), 'company'], ['company']],
+    ['a list 100 000 long', Array.from({ length: 100_000 }, (_, i) => `g${i}`), []],
+  ])('%s', (_, kept, expected) => {
+    expect([...readCollapsed(kept)]).toEqual(expected);
+  });
+});
