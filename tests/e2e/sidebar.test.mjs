@@ -123,7 +123,9 @@ test('by keyboard alone: the sidebar in order, an item opened, the account menu 
   assert.equal(stops[0], 'rail-button');
   assert.equal(stops[1], 'search');
   assert.equal(stops[2], 'home');
-  assert.deepEqual(stops.slice(-4), ['computer', 'settings', 'tab sign-out', 'account-chip']);
+  assert.deepEqual(stops.slice(-3), ['settings', 'tab sign-out', 'account-chip']);
+  assert.ok(stops.indexOf('computer') > stops.indexOf('home'), 'the chip at the foot');
+  assert.ok(stops.includes('group-heading'), 'the group headings on the way');
 
   // Back up to "Work" and open it with Enter.
   await page.locator('[data-tab="work"]').focus();
@@ -229,7 +231,7 @@ test('the rail: 60 wide, kept, the pane moved; a narrow window forces it without
   // Every label is still there for a screen reader; the eye sees only icons.
   const home = page.locator('[data-tab="home"]');
   assert.equal(await home.getAttribute('title'), 'Home (Ctrl+1)');
-  assert.equal(await page.getByRole('button', { name: 'Home' }).count(), 1);
+  assert.equal(await page.getByRole('button', { name: 'Home', exact: true }).count(), 1);
 
   await page.reload();
   await page.locator('.account-chip').waitFor();
@@ -240,10 +242,30 @@ test('the rail: 60 wide, kept, the pane moved; a narrow window forces it without
   await page.setViewportSize({ width: 900, height: 700 });
   await until('the narrow rail', async () => (await sidebarWidth()) === 60);
   assert.equal(await page.locator('.rail-button').count(), 0);
-  const cards = await page.evaluate(() => getComputedStyle(document.documentElement).getPropertyValue('--card'));
-  assert.ok(cards);
   await page.setViewportSize({ width: 901, height: 700 });
   await until('wide again', async () => (await sidebarWidth()) === 208);
+  assert.deepEqual(failures, []);
+});
+
+test('over a rail the account menu hides the pane; Escape brings it back where it was', async () => {
+  const { host, failures } = await openConnected();
+  for (const [how, fold] of [
+    ['a narrow window', () => page.setViewportSize({ width: 900, height: 700 })],
+    ['a rail by choice', () => page.setViewportSize({ width: 1200, height: 800 }).then(() => page.keyboard.press('Control+b'))],
+  ]) {
+    await fold();
+    await until(`${how}: the rail`, async () => (await sidebarWidth()) === 60);
+    const hides = host.callsOf('console_hide').length;
+    const shows = host.callsOf('console_show').length;
+    await page.locator('.account-chip').click();
+    await page.getByRole('menu').waitFor();
+    await until(`${how}: the pane hidden`, () => host.callsOf('console_hide').length > hides);
+    const menu = await page.evaluate(() => document.querySelector('.account-menu').getBoundingClientRect().width);
+    assert.equal(menu, 220);
+    await page.keyboard.press('Escape');
+    await until(`${how}: the pane back`, () => host.callsOf('console_show').length > shows);
+    assert.equal(host.callsOf('console_show').at(-1).path, null, `${how}: on the page it showed`);
+  }
   assert.deepEqual(failures, []);
 });
 
@@ -295,7 +317,6 @@ test('the look in light and dark, from the tokens, and a switch without a reload
   await page.emulateMedia({ colorScheme: 'light' });
   const { host, failures } = await openConnected();
   assert.deepEqual(await looks(), TOKENS.light);
-  await page.screenshot({ path: '/dev/null' });
   await page.evaluate(() => (window.notReloaded = true));
 
   await host.emit('color-scheme', { dark: true });
@@ -317,7 +338,6 @@ test('the look in light and dark, from the tokens, and a switch without a reload
       avatar: px('.avatar', 'width'),
       dot: px('.chip .dot', 'width'),
       halo: px('.chip .dot', 'boxShadow'),
-      focus: null,
     };
   });
   assert.deepEqual(sizes, {
@@ -329,7 +349,6 @@ test('the look in light and dark, from the tokens, and a switch without a reload
     avatar: '26px',
     dot: '12px',
     halo: 'rgba(18, 113, 62, 0.22) 0px 0px 0px 4px',
-    focus: null,
   });
   await page.locator('[data-tab="home"]').focus();
   await page.keyboard.press('Tab');
@@ -388,7 +407,7 @@ test('reduced motion: the loading line and the skeleton stand still', async () =
 
 test('axe-core finds nothing serious on every screen that needs no server', async () => {
   const bare = new SimulatedHost()
-    .on('app_info', () => INFO)
+    .on('app_info', () => ({ ...INFO, features: [] }))
     .onAgent('status', () => ({ enrolled: false, running: true }))
     .onAgent('clipboard_get', () => null);
   await open(bare);

@@ -39,9 +39,9 @@ public:
 
     void set(quint32 value) {
         value_ = value;
-        QDBusMessage signal = QDBusMessage::createSignal(
-            kPath, QStringLiteral("org.freedesktop.portal.Settings"),
-            QStringLiteral("SettingChanged"));
+        QDBusMessage signal =
+            QDBusMessage::createSignal(kPath, QStringLiteral("org.freedesktop.portal.Settings"),
+                                       QStringLiteral("SettingChanged"));
         signal << kAppearance << kColorScheme << QVariant::fromValue(QDBusVariant(value_));
         QDBusConnection::sessionBus().send(signal);
     }
@@ -51,9 +51,9 @@ public slots:
     QDBusVariant Read(const QString& space, const QString& key, const QDBusMessage& message) {
         if (space != kAppearance || key != kColorScheme) {
             message.setDelayedReply(true);
-            QDBusConnection::sessionBus().send(message.createErrorReply(
-                QStringLiteral("org.freedesktop.portal.Error.NotFound"),
-                QStringLiteral("Requested setting not found")));
+            QDBusConnection::sessionBus().send(
+                message.createErrorReply(QStringLiteral("org.freedesktop.portal.Error.NotFound"),
+                                         QStringLiteral("Requested setting not found")));
             return {};
         }
         return QDBusVariant(QVariant::fromValue(QDBusVariant(value_)));

@@ -1,5 +1,6 @@
+// @vitest-environment happy-dom
 import { describe, expect, it } from 'vitest';
-import { readCollapsed } from './rail';
+import { RAIL_KEY, loadRail, readCollapsed } from './rail';
 
 describe('the closed groups as kept', () => {
   it.each([
@@ -13,5 +14,23 @@ describe('the closed groups as kept', () => {
     ['a list 100 000 long', Array.from({ length: 100_000 }, (_, i) => `g${i}`), []],
   ])('%s', (_, kept, expected) => {
     expect([...readCollapsed(kept)]).toEqual(expected);
+  });
+});
+
+describe('the rail as kept', () => {
+  it.each([
+    ['1', true],
+    [null, false],
+    ['0', false],
+    ['true', false],
+    [' 1', false],
+    ['1'.repeat(10_000), false],
+  ])('%j reads as %s', (kept, rail) => {
+    if (kept === null) {
+      window.localStorage.removeItem(RAIL_KEY);
+    } else {
+      window.localStorage.setItem(RAIL_KEY, kept);
+    }
+    expect(loadRail()).toBe(rail);
   });
 });

@@ -206,6 +206,8 @@ export function renderFailure(root: HTMLElement, failure: unknown): void {
  */
 export function render(root: HTMLElement): boolean {
   const held = remember(root);
+  // The document's own "Starting…" stood in until now; the painter would keep it beside the window.
+  root.querySelector(':scope > .boot')?.remove();
   try {
     const { tree, inMain } = shell();
     paint(tree, root);

@@ -40,10 +40,9 @@ class PortalWatch : public ColorSchemeWatch {
     Q_OBJECT
 public:
     PortalWatch() {
-        QDBusConnection::sessionBus().connect(kPortalService, kPortalPath, kSettings,
-                                              QStringLiteral("SettingChanged"), this,
-                                              SLOT(on_setting_changed(QString, QString,
-                                                                      QDBusVariant)));
+        QDBusConnection::sessionBus().connect(
+            kPortalService, kPortalPath, kSettings, QStringLiteral("SettingChanged"), this,
+            SLOT(on_setting_changed(QString, QString, QDBusVariant)));
     }
 
 private slots:
@@ -62,8 +61,7 @@ ColorScheme desktop_color_scheme() {
     QDBusMessage read = QDBusMessage::createMethodCall(kPortalService, kPortalPath, kSettings,
                                                        QStringLiteral("Read"));
     read << kAppearance << kColorScheme;
-    const QDBusMessage reply =
-        QDBusConnection::sessionBus().call(read, QDBus::Block, kReadWaitMs);
+    const QDBusMessage reply = QDBusConnection::sessionBus().call(read, QDBus::Block, kReadWaitMs);
     if (reply.type() == QDBusMessage::ReplyMessage && !reply.arguments().isEmpty()) {
         if (const auto scheme = scheme_of(reply.arguments().constFirst())) {
             return *scheme;
