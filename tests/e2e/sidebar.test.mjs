@@ -48,6 +48,8 @@ beforeEach(async () => {
 });
 
 afterEach(async () => {
+  // The folds are kept per origin: the next test starts from none.
+  await page.evaluate(() => localStorage.clear()).catch(() => {});
   await page.close();
 });
 
@@ -69,6 +71,18 @@ function connectedHost({ roles = ['owner'], consent = {}, extras = {} } = {}) {
     .onAgent('watching_today', () => ({ steps: 0, apps: 0 }))
     .onAgent('needs_you', () => ({ inbox: 0, sign_in_codes: 0, roles, ...extras }))
     .onAgent('clipboard_get', () => null);
+}
+
+/** The console pages the page asked the host to show, without the language it adds. */
+function shows(host) {
+  return host.callsOf('console_show').map(({ path }) => {
+    if (path === null) {
+      return null;
+    }
+    const url = new URL(path, 'http://console');
+    url.searchParams.delete('app_lang');
+    return url.pathname + url.search;
+  });
 }
 
 async function open(host) {
@@ -133,7 +147,7 @@ test('by keyboard alone: the sidebar in order, an item opened, the account menu 
   await until('Work lit', async () =>
     (await page.locator('[data-tab="work"]').getAttribute('aria-current')) === 'page',
   );
-  assert.equal(host.callsOf('console_show').at(-1).path, '/work');
+  assert.equal(shows(host).at(-1), '/work');
   assert.equal(await focused(), 'work', 'the focus stays on the item after the drawing');
 
   // The account menu opens with Space, is walked with Tab and arrows, and Escape brings the focus back.
@@ -178,7 +192,7 @@ test('the palette by keyboard: a modal dialog that keeps the focus, runs, and gi
   const chosen = await dialog.locator('[aria-selected="true"] .hint').textContent();
   await page.keyboard.press('Enter');
   await until('the palette closed', async () => (await dialog.count()) === 0);
-  await until('the chosen page shown', () => host.callsOf('console_show').some((c) => c.path === chosen));
+  await until('the chosen page shown', () => shows(host).includes(chosen));
   assert.equal(await focused(), 'home', 'the focus is back where it was');
 
   // A press on the dimmed layer closes; a press on an option runs it, the box keeping the focus.
@@ -193,17 +207,15 @@ test('the palette by keyboard: a modal dialog that keeps the focus, runs, and gi
     'Nothing matches. Press Enter to ask Harlune.',
   );
   await page.keyboard.press('Enter');
-  await until('a new conversation', () =>
-    host.callsOf('console_show').some((c) => c.path === '/chat?new=1'),
-  );
+  await until('a new conversation', () => shows(host).includes('/chat?new=1'));
   assert.deepEqual(failures, []);
 });
 
 test('the key table: eight places, and nothing for Ctrl+9, Ctrl+Shift+1, Ctrl+Alt+K', async () => {
   const { host, failures } = await openConnected();
   await page.keyboard.press('Control+2');
-  await until('Work by Ctrl+2', () => host.callsOf('console_show').some((c) => c.path === '/work'));
-  const shows = host.callsOf('console_show').length;
+  await until('Work by Ctrl+2', () => shows(host).includes('/work'));
+  const before = host.callsOf('console_show').length;
   for (const keys of ['Control+9', 'Control+Shift+1', 'Control+Alt+k']) {
     await page.keyboard.press(keys);
   }
@@ -211,7 +223,7 @@ test('the key table: eight places, and nothing for Ctrl+9, Ctrl+Shift+1, Ctrl+Al
   await page.keyboard.press('Control+b');
   await until('the rail', async () => (await sidebarWidth()) === 60);
   assert.equal(await page.getByRole('dialog').count(), 0);
-  assert.equal(host.callsOf('console_show').length, shows);
+  assert.equal(host.callsOf('console_show').length, before);
   assert.equal(await page.locator('[data-tab="work"]').getAttribute('title'), 'Work (Ctrl+2)');
   assert.deepEqual(failures, []);
 });
@@ -256,15 +268,15 @@ test('over a rail the account menu hides the pane; Escape brings it back where i
     await fold();
     await until(`${how}: the rail`, async () => (await sidebarWidth()) === 60);
     const hides = host.callsOf('console_hide').length;
-    const shows = host.callsOf('console_show').length;
+    const showsBefore = host.callsOf('console_show').length;
     await page.locator('.account-chip').click();
     await page.getByRole('menu').waitFor();
     await until(`${how}: the pane hidden`, () => host.callsOf('console_hide').length > hides);
     const menu = await page.evaluate(() => document.querySelector('.account-menu').getBoundingClientRect().width);
     assert.equal(menu, 220);
     await page.keyboard.press('Escape');
-    await until(`${how}: the pane back`, () => host.callsOf('console_show').length > shows);
-    assert.equal(host.callsOf('console_show').at(-1).path, null, `${how}: on the page it showed`);
+    await until(`${how}: the pane back`, () => host.callsOf('console_show').length > showsBefore);
+    assert.equal(shows(host).at(-1), null, `${how}: on the page it showed`);
   }
   assert.deepEqual(failures, []);
 });
