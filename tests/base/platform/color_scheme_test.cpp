@@ -4,6 +4,7 @@
 
 #include <limits>
 #include <optional>
+#include <string>
 
 namespace {
 
@@ -25,6 +26,9 @@ INSTANTIATE_TEST_SUITE_P(
     ColorScheme, PortalValue,
     testing::Values(PortalCase{0, std::nullopt}, PortalCase{1, ColorScheme::Dark},
                     PortalCase{2, ColorScheme::Light}, PortalCase{3, std::nullopt},
-                    PortalCase{std::numeric_limits<quint32>::max(), std::nullopt}));
+                    PortalCase{std::numeric_limits<quint32>::max(), std::nullopt}),
+    [](const testing::TestParamInfo<PortalCase>& info) {
+        return "value_" + std::to_string(info.param.value);
+    });
 
 } // namespace

@@ -15,7 +15,7 @@ import {
 } from '../palette';
 import { state } from '../state';
 
-export const QUERY_ID = 'palette-query';
+const QUERY_ID = 'palette-query';
 const LIST_ID = 'palette-list';
 
 const optionId = (index: number) => `palette-option-${index}`;

@@ -16,10 +16,10 @@ import { accountChip } from './account-menu';
 import { computerChip } from './computer-chip';
 import { keyName, mod, tabButton } from './tab-button';
 
-export const SIDEBAR_ID = 'sidebar';
+const SIDEBAR_ID = 'sidebar';
 
 /** The mark: the tray icon's crescent, in one colour. */
-export function mark(): ComponentChild {
+function mark(): ComponentChild {
   return h(
     'svg',
     { class: 'mark', width: 22, height: 22, viewBox: '0 0 22 22', 'aria-hidden': 'true' },
