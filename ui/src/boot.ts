@@ -12,10 +12,10 @@ import {
   onSignOut,
 } from './events';
 import { documentLang, langFrom } from './i18n';
+import { installKeys } from './keys';
 import { loadLast } from './last';
 import { readAppInfo } from './records';
 import { loadClipboard, refresh, refreshPeriodically } from './refresh';
-import { installKeys } from './keys';
 import { loadCollapsed, loadRail, watchWidth } from './rail';
 import { has, stage, update } from './state';
 

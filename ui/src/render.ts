@@ -12,7 +12,7 @@ import type { Screen } from './model';
 import { consolePlaceholder } from './screens/console-placeholder';
 import { downScreen } from './screens/down';
 import { errorBlock } from './screens/error-block';
-import { palette, holdPaletteFocus } from './screens/palette';
+import { holdPaletteFocus, palette } from './screens/palette';
 import { placeholder } from './screens/placeholder';
 import { sidebar } from './screens/sidebar';
 import { paneErrorCard, skeleton } from './screens/sign-in';
