@@ -27,8 +27,8 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(PortalCase{0, std::nullopt}, PortalCase{1, ColorScheme::Dark},
                     PortalCase{2, ColorScheme::Light}, PortalCase{3, std::nullopt},
                     PortalCase{std::numeric_limits<quint32>::max(), std::nullopt}),
-    [](const testing::TestParamInfo<PortalCase>& info) {
-        return "value_" + std::to_string(info.param.value);
+    [](const testing::TestParamInfo<PortalCase>& named) {
+        return "value_" + std::to_string(named.param.value);
     });
 
 } // namespace
