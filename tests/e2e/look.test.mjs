@@ -3,6 +3,7 @@
 // without a reload. Ctrl+K and Ctrl+B reach the page from the keyboard.
 import assert from 'node:assert/strict';
 import { after, before, test } from 'node:test';
+import { startHost } from './lib/app.mjs';
 import { signIn, startPlaces } from './lib/places.mjs';
 import { startPortal } from './lib/portal.mjs';
 import { until } from './lib/until.mjs';
@@ -75,4 +76,28 @@ test('Ctrl+B folds the sidebar and Ctrl+K opens the palette, from the keyboard',
     (await pane.evaluate(() => document.visibilityState)) === 'visible',
   );
   assert.equal(await page.getByRole('dialog').count(), 0);
+});
+
+test('light at start: the engine is told light, and a desktop without a setting is read from the toolkit', async (t) => {
+  for (const [said, scheme] of [
+    ['light', 'light'],
+    // Xvfb's toolkit palette is light.
+    ['none', 'light'],
+  ]) {
+    const desktop = await startPortal(said);
+    t.after(() => desktop.close());
+    const host = await startHost({ env: { DBUS_SESSION_BUS_ADDRESS: desktop.address } });
+    t.after(() => host.close());
+    const look = await until(`the page drawn with the portal saying ${said}`, () =>
+      host.page.evaluate(() => {
+        const root = document.documentElement;
+        return root.dataset.scheme && {
+          scheme: root.dataset.scheme,
+          dark: matchMedia('(prefers-color-scheme: dark)').matches,
+          paper: getComputedStyle(root).backgroundColor,
+        };
+      }),
+    );
+    assert.deepEqual(look, { scheme, dark: false, paper: PAPER.light }, said);
+  }
 });
