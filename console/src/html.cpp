@@ -6,17 +6,40 @@ namespace harlune::console {
 
 namespace {
 
+// The window's own tokens, type and buttons, light and dark, so that the demo's window and its
+// pane read as one application, as they will with the real console.
 constexpr std::string_view kStyle =
-    "body{font-family:system-ui,sans-serif;margin:0;color:#1d2433}"
-    "header{display:flex;gap:1em;align-items:center;padding:.6em 1em;background:#eef1f6}"
-    "header .who{flex:1}"
-    "nav{float:left;width:14em;padding:1em}nav h2{font-size:.8em;text-transform:uppercase}"
+    ":root{color-scheme:light dark;--paper:#fbfbfa;--card:#fff;--ink:#150b27;--ink-2:#4b4559;"
+    "--muted:#605a6e;--line:rgb(21 11 39/8%);--line-2:rgb(21 11 39/16%);--blue:#5156d9;"
+    "--blue-2:#4549c9;--on-blue:#fff;--tint:#f1edf5;--ok:#12713e;--bad:#c0352b}"
+    "@media (prefers-color-scheme:dark){:root{--paper:#150b27;--card:#1f1236;--ink:#f6f3fc;"
+    "--ink-2:#d6d0e6;--muted:#b9b3cc;--line:rgb(189 202 242/16%);--line-2:rgb(189 202 242/28%);"
+    "--blue:#8a8ef0;--blue-2:#a3a6f4;--on-blue:#150b27;--tint:#2b1b49;--ok:#5fd39a;"
+    "--bad:#ff8a80}}"
+    "body{font:15px/1.5 -apple-system,BlinkMacSystemFont,'Segoe UI',system-ui,sans-serif;"
+    "margin:0;color:var(--ink);background:var(--paper)}"
+    "a{color:var(--blue)}h1{font-size:20px;line-height:1.25}"
+    "header{display:flex;gap:1em;align-items:center;padding:.6em 1em;background:var(--card);"
+    "border-bottom:1px solid var(--line)}"
+    "header .who{flex:1;color:var(--ink-2)}"
+    "nav{float:left;width:14em;padding:1em}nav h2{font-size:12px;color:var(--muted)}"
     "nav ul{list-style:none;padding:0;margin:0 0 1em}nav li{margin:.2em 0}"
     "main{margin-left:16em;padding:1em 2em;max-width:48em}"
-    "main.alone{margin:2em auto}"
-    "form{margin:1em 0}label{display:block;margin:.5em 0}"
-    "fieldset{margin:1em 0}.result{background:#e8f6e8;padding:.6em}"
-    ".problem{background:#fbe9e9;padding:.6em}code{font-size:1.1em}";
+    "main.alone{margin:2em auto;max-width:28em;padding:16px;background:var(--card);"
+    "border:1px solid var(--line);border-radius:16px}"
+    "form{margin:1em 0}label{display:block;margin:.5em 0;font-size:13px;font-weight:600;"
+    "color:var(--ink-2)}"
+    "input:not([type=checkbox]):not([type=radio]):not([type=submit]),select,textarea{"
+    "box-sizing:border-box;width:100%;padding:10px 12px;font:inherit;color:var(--ink);"
+    "background:var(--paper);border:1px solid var(--line-2);border-radius:10px}"
+    "button,input[type=submit]{padding:9px 14px;font:inherit;font-weight:600;color:var(--on-blue);"
+    "background:var(--blue);border:1px solid var(--blue);border-radius:999px;cursor:pointer}"
+    "button:hover,input[type=submit]:hover{background:var(--blue-2)}"
+    ":focus-visible{outline:2px solid var(--blue);outline-offset:2px}"
+    "fieldset{margin:1em 0;border:1px solid var(--line);border-radius:10px}"
+    ".result{background:var(--tint);padding:10px 12px;border-radius:10px;color:var(--ok)}"
+    ".problem{background:var(--tint);padding:10px 12px;border-radius:10px;color:var(--bad);"
+    "font-weight:600}code{font-size:1.1em}";
 
 // Where a place leads this person: its own page when they may open it, else the first of its
 // pages they may open (a member's Work is their tasks); none hides the place.

@@ -2,6 +2,7 @@
 
 #include "app/launch_args.h"
 #include "app/log_category.h"
+#include "app/look.h"
 #include "app/main_window.h"
 #include "app/open_at_login_policy.h"
 #include "app/saved_choices.h"
@@ -79,8 +80,13 @@ Host::~Host() {
 }
 
 std::optional<QString> Host::build() {
+    // The engine starts with the first profile: it must know the desktop's scheme before, so that
+    // the page and the console pane agree from their first frame.
+    const platform::ColorScheme scheme = platform::desktop_color_scheme();
+    prefer_color_scheme(scheme);
     page_profile_.reset(make_main_page_profile(nullptr));
     window_ = std::make_unique<MainWindow>(page_profile_.get());
+    window_->set_paper(paper_color(scheme));
     connect(window_.get(), &MainWindow::closeRequested, this, &Host::on_close_requested);
     build_console();
     dispatcher_ = std::make_unique<Dispatcher>(*commands_, Permissions::main_page(),
@@ -133,6 +139,13 @@ void Host::connect_page() {
     connect(events_.get(), &HostEvents::consoleNav, bridge_,
             [bridge = bridge_](const QString& path) {
                 bridge->emit_event(QStringLiteral("console-nav"), path_payload(path));
+            });
+    // The engine keeps the scheme it started with; the page's own colours follow the desktop.
+    scheme_watch_ = platform::ColorSchemeWatch::start();
+    connect(scheme_watch_.get(), &platform::ColorSchemeWatch::changed, bridge_,
+            [bridge = bridge_, window = window_.get()](platform::ColorScheme scheme) {
+                window->set_paper(paper_color(scheme));
+                bridge->emit_event(QStringLiteral("color-scheme"), color_scheme_payload(scheme));
             });
     connect(events_.get(), &HostEvents::consoleFailed, bridge_,
             [bridge = bridge_](const QString& error) {

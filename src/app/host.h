@@ -2,6 +2,7 @@
 
 #include "core/app_state.h"
 #include "core/event_queue.h"
+#include "platform/color_scheme.h"
 #include "sidecar/agent_link.h"
 #include "tray/agent_event_handler.h"
 
@@ -78,6 +79,7 @@ private:
     std::unique_ptr<EventPump> event_pump_;
     LinkConfig link_config_;
     std::unique_ptr<platform::OpenAtLogin> open_at_login_;
+    std::unique_ptr<platform::ColorSchemeWatch> scheme_watch_;
     std::unique_ptr<QThreadPool> blocking_pool_;
     std::unique_ptr<HostCommands> commands_;
     // The profiles must outlive the views whose pages use them.

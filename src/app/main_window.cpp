@@ -4,7 +4,9 @@
 #include "core/identity.h"
 
 #include <QCloseEvent>
+#include <QColor>
 #include <QGuiApplication>
+#include <QPalette>
 #include <QScreen>
 #include <QVBoxLayout>
 #include <QWebEnginePage>
@@ -31,6 +33,14 @@ MainWindow::MainWindow(QWebEngineProfile* profile, QWidget* parent)
 
     view_->setObjectName(QStringLiteral("main"));
     view_->setPage(new QWebEnginePage(profile, view_));
+}
+
+void MainWindow::set_paper(const QColor& paper) {
+    QPalette colours = palette();
+    colours.setColor(QPalette::Window, paper);
+    setPalette(colours);
+    setAutoFillBackground(true);
+    view_->page()->setBackgroundColor(paper);
 }
 
 void MainWindow::load_page() {

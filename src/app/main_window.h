@@ -3,6 +3,7 @@
 #include <QWidget>
 
 class QCloseEvent;
+class QColor;
 class QWebEngineProfile;
 class QWebEngineView;
 
@@ -21,6 +22,10 @@ public:
     explicit MainWindow(QWebEngineProfile* profile, QWidget* parent = nullptr);
 
     QWebEngineView* page_view() const { return view_; }
+
+    // The colour the window and its views show where no page has painted yet, so that no white
+    // frame flashes in a dark desktop.
+    void set_paper(const QColor& paper);
 
     // Loads the page; whatever the page needs from the start (its channel to the host) must be
     // in place before.

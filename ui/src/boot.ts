@@ -12,23 +12,12 @@ import {
   onSignOut,
 } from './events';
 import { documentLang, langFrom } from './i18n';
+import { installKeys } from './keys';
 import { loadLast } from './last';
 import { readAppInfo } from './records';
 import { loadClipboard, refresh, refreshPeriodically } from './refresh';
+import { loadCollapsed, loadRail, watchWidth } from './rail';
 import { has, stage, update } from './state';
-import { readJson, readKey } from './storage';
-
-export const RAIL_KEY = 'harlune.side.rail';
-export const COLLAPSED_KEY = 'harlune.side.collapsed';
-
-/** The sidebar groups the person closed; unreadable text counts as none closed. */
-function loadCollapsed(): Set<string> {
-  const kept = readJson(COLLAPSED_KEY);
-  if (!Array.isArray(kept)) {
-    return new Set();
-  }
-  return new Set(kept.filter((id): id is string => typeof id === 'string'));
-}
 
 /**
  * Starts the page. Without the host's facts it does not go on: the window stays blank. Resolves
@@ -44,11 +33,13 @@ export async function boot(): Promise<void> {
     stage({ error: refusedError(info.link_refused) });
   }
   document.documentElement.lang = documentLang(lang);
-  stage({ collapsed: loadCollapsed(), rail: readKey(RAIL_KEY) === '1' });
+  stage({ collapsed: loadCollapsed(), rail: loadRail() });
   if (!agentDown) {
     loadLast();
   }
   update();
+  installKeys();
+  watchWidth();
   listen('agent', onAgentEvent);
   if (has('embed')) {
     listen('console-loading', onConsoleLoading);

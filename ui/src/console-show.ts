@@ -130,9 +130,13 @@ export function consoleAllowedNow(): boolean {
   });
 }
 
-/** Something of the page lies over the pane's place: the palette, or a narrow window's menu. */
+/**
+ * Something of the page lies over the pane's place: the palette, or the account menu when the
+ * sidebar is a rail (chosen, or forced by a narrow window), for the menu is wider than the rail.
+ */
 function covered(): boolean {
-  return state.palette !== undefined || (state.acctOpen && window.innerWidth <= NARROW_WINDOW);
+  const rail = state.rail || window.innerWidth <= NARROW_WINDOW;
+  return state.palette !== undefined || (state.acctOpen && rail);
 }
 
 function wantInput() {

@@ -15,6 +15,7 @@ import { downScreen } from './screens/down';
 import { enrolScreen } from './screens/enrol';
 import { errorBlock } from './screens/error-block';
 import { homeScreen } from './screens/home';
+import { holdPaletteFocus, palette } from './screens/palette';
 import { placeholder } from './screens/placeholder';
 import { sidebar } from './screens/sidebar';
 import { settingsScreen } from './screens/settings';
@@ -194,6 +195,7 @@ function shell(): { tree: ComponentChild; inMain: boolean } {
     { class: state.alone ? 'shell alone' : 'shell' },
     state.alone ? null : sidebar(),
     h('div', { class: 'pane', id: 'pane' }, content),
+    palette(),
     about(),
   );
   return { tree, inMain };
@@ -221,6 +223,8 @@ export function renderFailure(root: HTMLElement, failure: unknown): void {
  */
 export function render(root: HTMLElement): boolean {
   const held = remember(root);
+  // The document's own "Starting…" stood in until now; the painter would keep it beside the window.
+  root.querySelector(':scope > .boot')?.remove();
   try {
     const { tree, inMain } = shell();
     paint(tree, root);
@@ -229,6 +233,7 @@ export function render(root: HTMLElement): boolean {
       restoreBox(held);
       focusMarked(root);
     }
+    holdPaletteFocus();
     return true;
   } catch (failure) {
     renderFailure(root, failure);

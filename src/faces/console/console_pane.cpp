@@ -6,6 +6,7 @@
 #include "console/load_failure.h"
 #include "core/host_events.h"
 
+#include <QPalette>
 #include <QWebEngineLoadingInfo>
 #include <QWebEngineScript>
 #include <QWebEngineScriptCollection>
@@ -74,6 +75,8 @@ std::optional<QString> ConsolePane::create(const QString& base_text, const QUrl&
     auto* page = new ConsolePage(profile_, base, view);
     page->send_new_windows_outside();
     page->scripts().insert(console_page_script(base));
+    // Until the console paints, the pane shows the window's paper, not a white frame.
+    page->setBackgroundColor(main_window_->palette().color(QPalette::Window));
     view->setPage(page);
     report_loads(*view, base);
     view->setGeometry(rect);

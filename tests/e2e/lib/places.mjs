@@ -18,9 +18,10 @@ export const PASSWORD = 'demo-password';
 /**
  * Starts the console, optionally a tray, and the program. `answered` lists the e-mails of people
  * who have said yes to their organization's notice before the test begins; `consoleDown` starts
- * the program while the console does not run (its state is made, for a later start).
+ * the program while the console does not run (its state is made, for a later start); `env` adds
+ * to the program's environment.
  */
-export async function startPlaces({ tray = false, answered = [], consoleDown = false } = {}) {
+export async function startPlaces({ tray = false, answered = [], consoleDown = false, env: extra = {} } = {}) {
   const root = mkdtempSync(join(tmpdir(), 'harlune-places-e2e-'));
   const agentHome = join(root, 'agent-home');
   mkdirSync(agentHome);
@@ -39,7 +40,7 @@ export async function startPlaces({ tray = false, answered = [], consoleDown = f
   world.startHost = async () => {
     // A program that ended by itself still holds the test's connection to it.
     await world.host?.close();
-    const env = { HARLUNE_AGENT_HOME: agentHome };
+    const env = { HARLUNE_AGENT_HOME: agentHome, ...extra };
     if (world.tray) {
       env.DBUS_SESSION_BUS_ADDRESS = world.tray.address;
     }

@@ -1,117 +1,160 @@
 // The sidebar beside the pane: the console's places cut for the person, "This computer", the
-// app's own settings and the way out. Before the places may be drawn (not connected, or the
-// audit period not told yet) it holds only the app's own items, never the whole console.
+// app's own settings, the way out and who is signed in. Before the places may be drawn (not
+// connected, or the audit period not told yet) it holds only the app's own items, never the
+// whole console. What it holds is decided in sidebar-plan.ts; this file draws it.
 import { h, type ComponentChild } from 'preact';
-import { GROUPS, PLATFORM, auditNav, isConsoleTab, navFor, type NavItem } from '../console-nav';
-import { selectTab } from '../console-show';
+import { auditNav, navFor } from '../console-nav';
 import { auditing, current, known, myExtras, myRoles, t } from '../derived';
-import { signOutNow } from '../flows';
-import { navLabel } from '../i18n';
-import { computerFirst } from '../model';
+import { follow, signOutNow } from '../flows';
+import { icon } from '../icons';
+import { openPalette } from '../palette';
+import { narrowWindow, toggleGroup, toggleRail } from '../rail';
+import { sidebarPlan, withShortcut, type SideEntry, type SideInput } from '../sidebar-plan';
 import { signOutShown } from '../signout';
-import { state } from '../state';
+import { has, state } from '../state';
+import { accountChip } from './account-menu';
+import { computerChip } from './computer-chip';
+import { keyName, mod, tabButton } from './tab-button';
 
-function tabButton(tab: string, label: string): ComponentChild {
-  const lit = state.tab === tab;
+const SIDEBAR_ID = 'sidebar';
+
+/** The mark: the tray icon's crescent, in one colour. */
+function mark(): ComponentChild {
+  return h(
+    'svg',
+    { class: 'mark', width: 22, height: 22, viewBox: '0 0 22 22', 'aria-hidden': 'true' },
+    h('path', { d: 'M14 3.5A8 8 0 1 0 19 15.5A6.6 6.6 0 0 1 14 3.5z' }),
+  );
+}
+
+function railButton(folded: boolean): ComponentChild {
+  const label = folded ? t('Expand sidebar') : t('Collapse sidebar');
   return h(
     'button',
     {
       type: 'button',
-      class: lit ? 'tab lit' : 'tab',
-      'data-tab': tab,
-      'aria-current': lit ? 'page' : undefined,
-      title: label,
-      onClick: () => selectTab(tab),
+      class: 'rail-button',
+      title: withShortcut(label, mod(), 'B'),
+      'aria-label': label,
+      'aria-expanded': !folded,
+      'aria-controls': SIDEBAR_ID,
+      'aria-keyshortcuts': `${keyName()}+B`,
+      onClick: () => toggleRail(!state.rail),
     },
-    h('span', { class: 'label' }, label),
-    // Only the pane loads: an app tab has nothing to wait for.
-    lit && state.loading && isConsoleTab(tab)
-      ? h('span', { class: 'loading-line', 'aria-hidden': 'true' })
-      : null,
+    icon('panel'),
   );
 }
 
-function itemButton(item: NavItem): ComponentChild {
-  return tabButton(item.tab, navLabel(item, state.lang));
-}
-
-function logo(): ComponentChild {
+function logo(withRail: boolean, folded: boolean): ComponentChild {
   return h(
     'div',
     { class: 'logo' },
-    h(
-      'svg',
-      { class: 'mark', width: 22, height: 22, viewBox: '0 0 22 22', 'aria-hidden': 'true' },
-      h('path', { d: 'M4 3h3v7h8V3h3v16h-3v-6H7v6H4z' }),
-      h('circle', { cx: 17.5, cy: 4.5, r: 1.5 }),
-    ),
-    h('span', null, 'Harlune'),
+    mark(),
+    h('span', { class: 'word' }, 'Harlune'),
+    withRail ? railButton(folded) : null,
+  );
+}
+
+function searchButton(): ComponentChild {
+  const label = t('Jump to…');
+  return h(
+    'button',
+    {
+      type: 'button',
+      class: 'search',
+      title: withShortcut(label, mod(), 'K'),
+      'aria-haspopup': 'dialog',
+      'aria-keyshortcuts': `${keyName()}+K`,
+      onClick: openPalette,
+    },
+    icon('search', 16),
+    h('span', { class: 'label' }, label),
+    h('kbd', { class: 'hint', 'aria-hidden': 'true' }, `${mod()}K`),
+  );
+}
+
+function heading(entry: Extract<SideEntry, { kind: 'heading' }>, folded: boolean): ComponentChild {
+  if (folded) {
+    return h('div', { class: 'group-line', key: `heading-${entry.id}`, role: 'presentation' });
+  }
+  return h(
+    'button',
+    {
+      type: 'button',
+      class: entry.open ? 'group-heading' : 'group-heading shut',
+      key: `heading-${entry.id}`,
+      'aria-expanded': entry.open,
+      onClick: () => toggleGroup(state.collapsed, entry.id),
+    },
+    h('span', { class: 'label' }, entry.label),
+    icon('chevron', 14, 'chevron'),
   );
 }
 
 function signOutButton(): ComponentChild {
-  if (!signOutShown(current(), state.status, state.agentDown)) {
-    return null;
-  }
+  const label = t('Sign out');
   return h(
     'button',
-    { type: 'button', class: 'tab sign-out', title: t('Sign out'), onClick: signOutNow },
-    h('span', { class: 'label' }, t('Sign out')),
+    { type: 'button', class: 'tab sign-out', key: 'sign-out', title: label, onClick: signOutNow },
+    icon('signout'),
+    h('span', { class: 'label' }, label),
   );
 }
 
-function groupOf(id: string, heading: string | undefined, items: NavItem[]): ComponentChild {
-  if (items.length === 0) {
-    return null;
+function entryOf(entry: SideEntry, folded: boolean): ComponentChild {
+  switch (entry.kind) {
+    case 'logo':
+      return logo(entry.railButton, folded);
+    case 'search':
+      return searchButton();
+    case 'tab':
+      return tabButton(entry);
+    case 'chip':
+      return computerChip(current(), entry.attention, entry.name);
+    case 'heading':
+      return heading(entry, folded);
+    case 'gap':
+      return h('div', { class: 'gap', key: 'gap' });
+    case 'sign-out':
+      return signOutButton();
+    case 'account':
+      return state.consent ? accountChip(state.consent) : null;
   }
-  return h(
-    'div',
-    { class: 'group', key: id },
-    heading === undefined ? null : h('h2', { class: 'group-heading' }, t(heading)),
-    items.map(itemButton),
-  );
 }
 
-function bare(): ComponentChild[] {
-  return [logo(), h('div', { class: 'gap' }), tabButton('settings', t('This app')), signOutButton()];
-}
-
-function full(): ComponentChild[] {
+function input(): SideInput {
   const which = current();
   const audit = auditing();
-  const first = computerFirst(which, state.status);
-  const items = audit ? auditNav(myRoles(), myExtras()) : navFor(myRoles(), myExtras());
-  const top: ComponentChild[] = [];
-  if (audit) {
-    top.push(
-      items.filter((item) => item.group === 'audit').map(itemButton),
-      tabButton('computer', t('Observation')),
-    );
-  } else if (first) {
-    top.push(tabButton('computer', t('This computer')));
-  }
-  const groups = [...GROUPS, PLATFORM]
-    .filter((group) => group.id !== 'bottom')
-    .map((group) =>
-      groupOf(
-        group.id,
-        group.label,
-        items.filter((item) => item.group === group.id),
-      ),
-    );
-  return [
-    logo(),
-    ...top,
-    ...groups,
-    h('div', { class: 'gap' }),
-    first ? null : tabButton('computer', t('This computer')),
-    items.filter((item) => item.group === 'bottom').map(itemButton),
-    tabButton('settings', audit ? t('Settings') : t('This app')),
-    signOutButton(),
-  ];
+  const narrow = narrowWindow();
+  return {
+    places: state.status?.enrolled === true && known(),
+    screen: which,
+    status: state.status,
+    embed: has('embed'),
+    audit,
+    items: audit ? auditNav(myRoles(), myExtras()) : navFor(myRoles(), myExtras()),
+    lang: state.lang,
+    tab: state.tab,
+    collapsed: state.collapsed,
+    folded: state.rail || narrow,
+    narrow,
+    signOut: signOutShown(which, state.status, state.agentDown),
+    account:
+      state.consent !== undefined &&
+      state.status?.enrolled === true &&
+      follow.other() === undefined,
+  };
 }
 
 export function sidebar(): ComponentChild {
-  const places = state.status?.enrolled === true && known();
-  return h('nav', { class: 'sidebar', 'aria-label': 'Harlune' }, ...(places ? full() : bare()));
+  const i = input();
+  return h(
+    'nav',
+    {
+      class: i.folded ? 'sidebar rail' : 'sidebar',
+      id: SIDEBAR_ID,
+      'aria-label': 'Harlune',
+    },
+    sidebarPlan(i).map((entry) => entryOf(entry, i.folded)),
+  );
 }
