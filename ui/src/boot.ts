@@ -13,6 +13,7 @@ import {
 } from './events';
 import { documentLang, langFrom } from './i18n';
 import { loadLast } from './last';
+import { listenForReturn } from './recheck';
 import { readAppInfo } from './records';
 import { loadClipboard, refresh, refreshPeriodically } from './refresh';
 import { has, stage, update } from './state';
@@ -58,6 +59,7 @@ export async function boot(): Promise<void> {
     listen('open-console', onOpenConsole);
   }
   window.addEventListener('resize', placePane);
+  listenForReturn();
   await refresh();
   await loadClipboard();
   window.addEventListener('focus', () => void loadClipboard());

@@ -9,10 +9,13 @@ import { signInShown } from './console-show';
 import { current, t } from './derived';
 import { failureText, logFailure } from './devlog';
 import type { Screen } from './model';
+import { auditNoticeScreen } from './screens/audit-notice';
+import { auditStatusScreen } from './screens/audit-status';
 import { consolePlaceholder } from './screens/console-placeholder';
 import { downScreen } from './screens/down';
 import { errorBlock } from './screens/error-block';
 import { placeholder } from './screens/placeholder';
+import { recordingCard } from './screens/recording-card';
 import { sidebar } from './screens/sidebar';
 import { paneErrorCard, skeleton } from './screens/sign-in';
 import { signOutRow } from './screens/sign-out-row';
@@ -112,6 +115,12 @@ function screenFor(which: Screen): ComponentChild {
       return downScreen();
     case 'starting':
       return startingLine();
+    case 'home':
+      return recordingCard();
+    case 'audit_notice':
+      return auditNoticeScreen();
+    case 'audit':
+      return auditStatusScreen();
     default:
       return placeholder(which);
   }

@@ -7,6 +7,8 @@ export type { Lang };
 /** What the last Turn on did when recording did not start. */
 export interface TurnOn {
   text: string;
+  /** The values of the text's placeholders. */
+  values?: Record<string, string>;
   path?: string;
   label?: string;
 }
