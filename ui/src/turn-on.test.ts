@@ -7,7 +7,7 @@ import { onConsoleNav } from './events';
 import { recheck, recheckIfWaiting } from './recheck';
 import { freshState, setDraw, state, update } from './state';
 import { host, never } from './testing/fake-bridge';
-import { acceptAudit, control, stopAndDelete, turnOn } from './turn-on';
+import { acceptAudit, control, turnOn } from './turn-on';
 
 vi.mock('./bridge', () => import('./testing/fake-bridge'));
 
