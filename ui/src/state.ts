@@ -112,6 +112,8 @@ export function clearSession(s: State): void {
   s.today = undefined;
   s.watch = undefined;
   s.turnOn = undefined;
+  s.reread = false;
+  s.confirmStop = false;
   s.consentTried = false;
   s.paneShown = false;
   s.paneTab = undefined;
