@@ -88,7 +88,8 @@ export function consolePathOk(path: Maybe<string>): path is string {
   return typeof path === 'string' && path.startsWith('/') && !path.startsWith('//');
 }
 
-const NOT_STARTED = 'Recording did not start. Run a check in Settings and send it to your administrator.';
+const NOT_STARTED =
+  'Recording did not start. Run a check in Settings and send it to your administrator.';
 
 /** What `watch_start` says of the macOS permission. */
 export interface Permission {

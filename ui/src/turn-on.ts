@@ -72,14 +72,16 @@ export async function control(cmd: Control): Promise<void> {
 /** The audit notice's Accept: the yes and recording here in the same step. */
 export async function acceptAudit(box: string | null): Promise<void> {
   const notice_version = state.consent?.notice_version ?? undefined;
-  const reply = readWatchReply(await agent('watch_start', { notice_version, cohort: cohortArg(box) }));
+  const asked = await agent('watch_start', { notice_version, cohort: cohortArg(box) });
+  const reply = readWatchReply(asked);
   if (!reply.hasWatch) {
     // An older server could not be asked: the yes goes the way it always did.
     await agent('decide', { accept: true, notice_version, cohort: box });
   } else if (watchAsks(reply.watch) === 'notice') {
     // The new notice shows for a new reading.
     await loadConsent();
-    throw new Error(plainError(t('The notice changed while you read it. Read it again, then accept.')));
+    const changed = t('The notice changed while you read it. Read it again, then accept.');
+    throw new Error(plainError(changed));
   }
   keepWatch(reply.watch);
   const status = await keepStatus();

@@ -27,7 +27,9 @@ export function factsList(): ComponentChild {
   return h(
     'ul',
     { class: 'audit-facts' },
-    ...auditFacts().map((fact) => h('li', null, h('strong', null, t(fact.lead)), ' ', t(fact.text))),
+    ...auditFacts().map((fact) =>
+      h('li', null, h('strong', null, t(fact.lead)), ' ', t(fact.text)),
+    ),
   );
 }
 

@@ -28,7 +28,12 @@ export function refreshButton(): ComponentChild {
 }
 
 function card(kind: string, ...parts: ComponentChild[]): ComponentChild {
-  return h('section', { class: `card audit-status kind-${kind}`, 'data-kind': kind }, whoLine(), ...parts);
+  return h(
+    'section',
+    { class: `card audit-status kind-${kind}`, 'data-kind': kind },
+    whoLine(),
+    ...parts,
+  );
 }
 
 function removed(): ComponentChild {
@@ -38,9 +43,15 @@ function removed(): ComponentChild {
     h(
       'p',
       { class: 'note' },
-      t('This computer was removed from your organization. Connect it again with a new invitation.'),
+      t(
+        'This computer was removed from your organization. Connect it again with a new invitation.',
+      ),
     ),
-    h('div', { class: 'row' }, button(t('Connect again'), signOutNow, { kind: 'primary', wayOut: true })),
+    h(
+      'div',
+      { class: 'row' },
+      button(t('Connect again'), signOutNow, { kind: 'primary', wayOut: true }),
+    ),
   );
 }
 
@@ -49,7 +60,11 @@ function declined(): ComponentChild {
   return card(
     'off',
     h('h2', null, t('You declined. Nothing is recorded on this computer.')),
-    h('p', { class: 'muted' }, t('You can change your mind at any time: read the notice again and accept.')),
+    h(
+      'p',
+      { class: 'muted' },
+      t('You can change your mind at any time: read the notice again and accept.'),
+    ),
     published
       ? h(
           'div',
@@ -145,7 +160,9 @@ function recording(): ComponentChild {
     ...(asks ?? []),
     outcomeNote(on),
     stopQuestion(),
-    today && kind !== 'none' ? h('p', { class: 'small muted today' }, t(today.text, today.values)) : null,
+    today && kind !== 'none'
+      ? h('p', { class: 'small muted today' }, t(today.text, today.values))
+      : null,
     h(
       'details',
       { class: 'reread' },

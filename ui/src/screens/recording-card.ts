@@ -52,7 +52,9 @@ function personalRow(): ComponentChild {
   const marks: ComponentChild[] = [];
   if (offered.includes('personal_1h')) {
     marks.push(
-      actButton(t('Mark the last hour as personal'), () => control('personal_1h'), { size: 'small' }),
+      actButton(t('Mark the last hour as personal'), () => control('personal_1h'), {
+        size: 'small',
+      }),
     );
   }
   if (offered.includes('personal_24h')) {
@@ -96,7 +98,9 @@ function statusLines(kind: string): ComponentChild[] {
       h(
         'p',
         { class: 'muted' },
-        t('Your organization turns recording on from the Harlune console. It starts here once you say yes.'),
+        t(
+          'Your organization turns recording on from the Harlune console. It starts here once you say yes.',
+        ),
       ),
     );
   }

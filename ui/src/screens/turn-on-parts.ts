@@ -27,15 +27,16 @@ function say(text: Line): string {
 }
 
 /** The notice: its title line, and its text as plain text with its line breaks kept. */
-export function noticeFold(title: string | undefined, version: string, body: string, open: boolean) {
+export function noticeFold(
+  title: string | undefined,
+  version: string,
+  body: string,
+  open: boolean,
+): ComponentChild {
   return h(
     'details',
     { class: 'notice-fold', open },
-    h(
-      'summary',
-      null,
-      `${say(noticeTitle(title))} · ${t('version {v}', { v: version })}`,
-    ),
+    h('summary', null, `${say(noticeTitle(title))} · ${t('version {v}', { v: version })}`),
     h('div', { class: 'notice-body' }, body),
   );
 }
@@ -129,7 +130,11 @@ export function asksView(): ComponentChild[] | undefined {
     return undefined;
   }
   const tryAgain = () =>
-    h('div', { class: 'row' }, actButton(t('Try again'), () => turnOn(), { kind: 'primary', size: 'large' }));
+    h(
+      'div',
+      { class: 'row' },
+      actButton(t('Try again'), () => turnOn(), { kind: 'primary', size: 'large' }),
+    );
   switch (asks.kind) {
     case 'not_synced':
       return [
