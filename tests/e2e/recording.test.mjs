@@ -156,8 +156,10 @@ test('the audit period: waiting on the company, the notice, Accept and start, Pa
     (await screen.heading('.audit-status')) === 'Your company has not agreed to the data processing terms yet',
   );
   assert.equal(await page.evaluate(() => document.querySelector('.onboarding-hint')), null);
+  assert.ok(await page.getByRole('button', { name: 'Refresh', exact: true }).isEnabled());
   await owner.onboarding();
-  await screen.click('Refresh');
+  // The window coming back to the front asks again by itself.
+  await page.evaluate(() => window.dispatchEvent(new Event('focus')));
   await until('the notice screen', async () => (await w.screen()) === 'audit_notice');
   assert.match(await screen.text(), /Birch Legal is mapping how its work is done, with Harlune, for 14 days \(day 3 of 14\)\./);
   await page.fill('#cohort', 'accounting');

@@ -78,6 +78,17 @@ describe('the recording card per kind', () => {
     expect(text()).toContain('You said yes. Recording is on, and you can pause or stop at any time.');
   });
 
+  test.each([
+    ['the AI note alone: the owner accepts there', OFF, undefined, 1],
+    ['asked below as well: one button for one notice', OFF, { state: 'ai_notice', ai: { held: true, is_owner: true, version: 2, providers: ['Alpha'] } }, 1],
+    ['recording on: the note holds the button', ON, { state: 'ai_notice', ai: { held: true, is_owner: true, version: 2 } }, 1],
+  ])('%s', (_name, status, watch, count) => {
+    state.watch = watch ?? { ai: { held: true, is_owner: true, version: 2 } };
+    show({ ...status, ai_paused: true });
+    expect(buttons().filter((b) => b === 'Accept the AI notice')).toHaveLength(count);
+    expect(text()).toContain('Your AI team is paused until you accept the updated notice');
+  });
+
   test('the AI note without a watch record: the non-owner wording and Review & accept', () => {
     show({ ...ON, ai_paused: true });
     expect(text()).toContain('Your AI team is paused until your owner accepts the updated AI notice');

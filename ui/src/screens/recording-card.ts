@@ -3,7 +3,7 @@ import { h, type ComponentChild } from 'preact';
 import { actButton } from '../act';
 import { t } from '../derived';
 import { answered, captureActions, reasonLine, todayLine, watching, type Line } from '../model';
-import { watchingLine } from '../recording';
+import { turnOnAsks, watchingLine } from '../recording';
 import { state } from '../state';
 import { control, turnOn } from '../turn-on';
 import { aiNoteView, asksView, outcomeNote } from './turn-on-parts';
@@ -128,10 +128,11 @@ export function recordingCard(): ComponentChild {
     recordingHead(kind, say(watchingLine(capture, state.lang))),
     ...statusLines(kind),
   ];
-  if (state.status?.ai_paused === true) {
-    parts.push(aiNoteView());
-  }
   const asks = on ? undefined : asksView();
+  if (state.status?.ai_paused === true) {
+    const asked = on ? undefined : turnOnAsks(state.watch);
+    parts.push(aiNoteView(asked !== undefined && 'ai' in asked && asked.ai !== undefined));
+  }
   if (asks) {
     parts.push(...asks);
   } else {

@@ -197,26 +197,34 @@ export function outcomeNote(on: boolean): ComponentChild {
   );
 }
 
-/** The AI note: the AI team waits for the updated AI notice; nothing is lost. */
-export function aiNoteView(): ComponentChild {
+function aiWhy(owner: boolean): ComponentChild[] {
+  return [
+    h(
+      'strong',
+      null,
+      owner
+        ? t('Your AI team is paused until you accept the updated notice')
+        : t('Your AI team is paused until your owner accepts the updated AI notice'),
+    ),
+    ' ',
+    t('Messages and tasks are kept and run once it is accepted.'),
+  ];
+}
+
+/**
+ * The AI note: the AI team waits for the updated AI notice; nothing is lost. While the asks below
+ * it hold the same AI notice, the note only says why, so that one notice has one button.
+ */
+export function aiNoteView(askedBelow: boolean): ComponentChild {
   const note = aiNote(state.watch);
   const accept = note.accept;
+  if (askedBelow) {
+    return h('div', { class: 'note ai-note' }, h('p', null, aiWhy(note.owner)));
+  }
   return h(
     'div',
     { class: 'note ai-note' },
-    h(
-      'p',
-      null,
-      h(
-        'strong',
-        null,
-        note.owner
-          ? t('Your AI team is paused until you accept the updated notice')
-          : t('Your AI team is paused until your owner accepts the updated AI notice'),
-      ),
-      ' ',
-      t('Messages and tasks are kept and run once it is accepted.'),
-    ),
+    h('p', null, aiWhy(note.owner)),
     accept ? factsList(aiFacts(accept.ai)) : null,
     accept
       ? actButton(t('Accept the AI notice'), () => turnOn({ disclosure_version: accept.version }), {
