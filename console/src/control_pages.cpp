@@ -3,6 +3,7 @@
 #include "places.h"
 
 #include <QString>
+#include <QStringList>
 
 #include <algorithm>
 #include <array>
