@@ -144,9 +144,21 @@ Response connect(Console& console, const json& body) {
     return connect_computer(console, secret->first, secret->second, body);
 }
 
+// The person's other connected computers: a yes given here moves from them.
+std::vector<std::string> other_computers(Console& console, const Caller& caller) {
+    std::vector<std::string> names;
+    for (const Computer& computer : console.state().computers) {
+        if (computer.person_id == caller.person->id && computer.id != caller.computer->id &&
+            !computer.revoked) {
+            names.push_back(computer.name);
+        }
+    }
+    return names;
+}
+
 json status_record(Console& console, const Caller& caller) {
     const auto reason = off_reason(*caller.person, *caller.org);
-    const auto wait = watch_wait(*caller.person, *caller.org);
+    const auto wait = watch_wait(*caller.person, *caller.org, other_computers(console, caller));
     return {{"computer_id", caller.computer->id},
             {"computer", caller.computer->name},
             {"person_id", caller.person->id},
@@ -199,7 +211,7 @@ Response decide_call(Console& console, const Caller& caller, const json& body) {
     return json_response(200, consent_record(*caller.person, *caller.org, console.now()));
 }
 
-Response watch_start_call(const Caller& caller, const json& body) {
+Response watch_start_call(Console& console, const Caller& caller, const json& body) {
     for (const char* key : {"notice_version", "disclosure_version"}) {
         if (const auto bad = check_version(body, key)) {
             return error_response(bad->status, bad->text);
@@ -209,10 +221,10 @@ Response watch_start_call(const Caller& caller, const json& body) {
     if (const auto* bad = std::get_if<Refused>(&cohort)) {
         return error_response(bad->status, bad->text);
     }
-    return json_response(200,
-                         watch_start(*caller.person, *caller.org, field(body, "notice_version"),
-                                     std::get<std::optional<std::string>>(std::move(cohort)),
-                                     field(body, "disclosure_version")));
+    return json_response(
+        200, watch_start(*caller.person, *caller.org, field(body, "notice_version"),
+                         std::get<std::optional<std::string>>(std::move(cohort)),
+                         field(body, "disclosure_version"), other_computers(console, caller)));
 }
 
 std::optional<Caller> caller_of(Console& console, const Request& request) {
@@ -254,8 +266,8 @@ Response needs_you_call(Console&, const Caller& caller, const json&) {
     return json_response(200, needs_you_record(*caller.person, *caller.org));
 }
 
-Response watch_call(Console&, const Caller& caller, const json& body) {
-    return watch_start_call(caller, body);
+Response watch_call(Console& console, const Caller& caller, const json& body) {
+    return watch_start_call(console, caller, body);
 }
 
 Response leave_call(Console&, const Caller& caller, const json&) {

@@ -2,7 +2,13 @@
 #include "pages.h"
 #include "places.h"
 
+#include <QString>
+#include <QStringList>
+
+#include <algorithm>
 #include <array>
+#include <string>
+#include <vector>
 
 namespace harlune::console {
 
@@ -17,6 +23,18 @@ struct Outcome {
 
 Outcome said(std::string text) {
     return {true, std::move(text), {}};
+}
+
+// A comma-separated list from a form field, each item trimmed, empty items left out.
+std::vector<std::string> listed(const std::string& text) {
+    std::vector<std::string> items;
+    for (const QString& item : QString::fromStdString(text).split(QLatin1Char(','))) {
+        const QString kept = item.trimmed();
+        if (!kept.isEmpty()) {
+            items.push_back(kept.toStdString());
+        }
+    }
+    return items;
 }
 
 Person* chosen_person(Visit& visit) {
@@ -51,8 +69,19 @@ std::optional<Outcome> organization_action(Visit& visit, std::string_view action
                                      : "The data processing agreement is not accepted.");
     }
     if (action == "hold_ai_notice") {
-        hold_ai_notice(org);
-        return said("A new AI notice waits for the owner; the AI team is paused.");
+        hold_ai_notice(org, listed(visit.request.form_value("providers").value_or("")),
+                       listed(visit.request.form_value("categories").value_or("")));
+        return said("AI notice version " + std::to_string(org.ai.version) +
+                    " waits for the owner; the AI team is paused.");
+    }
+    if (action == "set_watch_answer") {
+        const std::string answer = visit.request.form_value("watch_answer").value_or("");
+        if (!is_watch_answer(answer)) {
+            return Outcome{false, "Unknown answer.", {}};
+        }
+        org.watch_answer = answer;
+        return said(answer.empty() ? "Turn on answers by this organization's own rules."
+                                   : "Turn on answers as another server would: " + answer + ".");
     }
     if (action == "accept_ai_notice") {
         org.ai.held = false;
@@ -200,7 +229,10 @@ std::string state_lines(const Visit& visit) {
              : std::string("none published")) +
         "</li><li>Data processing agreement: " + (org.dpa_accepted ? "accepted" : "not accepted") +
         "</li><li>AI notice version " + std::to_string(org.ai.version) +
-        (org.ai.held ? ", held" : ", accepted") + "</li>";
+        (org.ai.held ? ", held" : ", accepted") + "</li><li>Turn on answers " +
+        (org.watch_answer.empty() ? std::string("by its own rules")
+                                  : "as " + escape(org.watch_answer)) +
+        "</li>";
     return lines + "</ul>";
 }
 
@@ -220,10 +252,23 @@ Response control_page(Visit& visit, const std::optional<Outcome>& done) {
                      button("withdraw_notice", "Withdraw the notice") + "</fieldset>") +
             form("/dev/control", button("accept_dpa", "Accept the agreement") +
                                      button("withdraw_dpa", "Withdraw the agreement") +
-                                     button("hold_ai_notice", "Publish a new AI notice") +
                                      button("accept_ai_notice", "Accept the AI notice") +
                                      button("lock_audit", "Lock the audit period") +
-                                     button("open_audit", "Open the organization"));
+                                     button("open_audit", "Open the organization")) +
+            form("/dev/control",
+                 "<fieldset><legend>AI notice</legend><label>Providers <input name=\"providers\" "
+                 "placeholder=\"OpenAI, Anthropic\"></label><label>Sent to them <input "
+                 "name=\"categories\" placeholder=\"messages, documents\"></label>" +
+                     button("hold_ai_notice", "Publish a new AI notice") + "</fieldset>") +
+            form("/dev/control",
+                 "<fieldset><legend>Turn on answers</legend><select name=\"watch_answer\">"
+                 "<option value=\"\">by this organization's rules</option>"
+                 "<option value=\"not_synced\">not synced yet</option>"
+                 "<option value=\"no_notice_unnamed\">no notice, nobody named</option>"
+                 "<option value=\"audit_not_confirmed\">audit not confirmed (older "
+                 "server)</option><option value=\"unknown\">a blocker this app does not "
+                 "know</option></select>" +
+                     button("set_watch_answer", "Answer so") + "</fieldset>");
     main += "<h2>A person</h2>" +
             form("/dev/control", "<label>Person " + person_choice(visit) + "</label>" +
                                      button("add_inbox", "Add an inbox item") +

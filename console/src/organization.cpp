@@ -114,8 +114,38 @@ json needs_you_record(const Person& person, const Organization& org) {
             {"hq_org", org.hq}};
 }
 
-std::optional<json> watch_wait(const Person& person, const Organization& org) {
+namespace {
+
+// The answers of other servers, which this console's own rules never give.
+std::optional<json> answer_of_another_server(std::string_view word, bool fixer) {
+    if (word == "not_synced") {
+        return json{{"state", "not_synced"}};
+    }
+    if (word == "no_notice_unnamed") {
+        return json{{"state", "no_notice"}};
+    }
+    if (word == "audit_not_confirmed") {
+        return waiting_for("audit_not_confirmed", fixer, "/onboarding",
+                           "the audit is not confirmed yet");
+    }
+    if (word == "unknown") {
+        return waiting_for("billing_hold", fixer, "/billing", "the organization's plan is on hold");
+    }
+    return std::nullopt;
+}
+
+} // namespace
+
+bool is_watch_answer(std::string_view word) {
+    return word.empty() || answer_of_another_server(word, false).has_value();
+}
+
+std::optional<json> watch_wait(const Person& person, const Organization& org,
+                               const std::vector<std::string>& other_computers) {
     const bool fixer = is_admin(person);
+    if (auto other = answer_of_another_server(org.watch_answer, fixer)) {
+        return other;
+    }
     if (!org.notice) {
         return waiting_for("no_notice", fixer, "/onboarding",
                            "the privacy notice is not published yet");
@@ -125,7 +155,8 @@ std::optional<json> watch_wait(const Person& person, const Organization& org) {
                     {"notice_version", org.notice->version},
                     {"notice_title", org.notice->title},
                     {"notice_body", org.notice->body},
-                    {"needs_cohort", org.notice->needs_cohort}};
+                    {"needs_cohort", org.notice->needs_cohort},
+                    {"other_computers", other_computers}};
     }
     if (org.ai.held && has_role(person, "owner")) {
         return json{{"state", "ai_notice"}, {"ai", ai_record(person, org)}};
@@ -205,7 +236,8 @@ std::optional<Refused> decide(Person& person, const Organization& org, bool acce
 }
 
 json watch_start(Person& person, Organization& org, const json& notice_version,
-                 std::optional<std::string> cohort, const json& disclosure_version) {
+                 std::optional<std::string> cohort, const json& disclosure_version,
+                 const std::vector<std::string>& other_computers) {
     if (org.notice && version_matches(notice_version, org.notice->version)) {
         person.answer = Answer{"accepted", org.notice->version, std::move(cohort)};
     }
@@ -213,7 +245,7 @@ json watch_start(Person& person, Organization& org, const json& notice_version,
         version_matches(disclosure_version, org.ai.version)) {
         org.ai.held = false;
     }
-    if (auto wait = watch_wait(person, org)) {
+    if (auto wait = watch_wait(person, org, other_computers)) {
         return {{"watch", std::move(*wait)}};
     }
     if (person.answer->word == "paused") {
@@ -244,9 +276,16 @@ void withdraw_notice(Organization& org) {
     org.notice.reset();
 }
 
-void hold_ai_notice(Organization& org) {
+void hold_ai_notice(Organization& org, std::vector<std::string> providers,
+                    std::vector<std::string> categories) {
     org.ai.version += 1;
     org.ai.held = true;
+    if (!providers.empty()) {
+        org.ai.providers = std::move(providers);
+    }
+    if (!categories.empty()) {
+        org.ai.categories = std::move(categories);
+    }
 }
 
 void lock_audit(Organization& org, std::int64_t now) {

@@ -44,6 +44,10 @@ struct Organization {
     // The last notice version ever issued, so that a withdrawn one is never reused.
     std::int64_t notice_versions = 0;
     AiNotice ai;
+    // What Turn on answers in place of the organization's own wait, so that the demo reaches
+    // the answers of other servers: empty, "not_synced", "no_notice_unnamed",
+    // "audit_not_confirmed" or "unknown". Not kept across a restart.
+    std::string watch_answer;
 };
 
 // A person's answer to one version of their organization's notice.

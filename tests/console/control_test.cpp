@@ -83,9 +83,68 @@ INSTANTIATE_TEST_SUITE_P(
         ControlCase{"stopped_blocker", "stop_recording", kMember, "watch_start",
                     "/watch/waiting_for/code", "stopped"},
         ControlCase{"ai_notice_held", "hold_ai_notice", {}, "status", "/ai_paused", true},
+        ControlCase{"not_synced",
+                    "set_watch_answer",
+                    {{"watch_answer", "not_synced"}},
+                    "watch_start",
+                    "/watch/state",
+                    "not_synced"},
+        ControlCase{"no_notice_unnamed",
+                    "set_watch_answer",
+                    {{"watch_answer", "no_notice_unnamed"}},
+                    "watch_start",
+                    "/watch",
+                    json{{"state", "no_notice"}}},
+        ControlCase{"audit_not_confirmed",
+                    "set_watch_answer",
+                    {{"watch_answer", "audit_not_confirmed"}},
+                    "watch_start",
+                    "/watch/waiting_for/code",
+                    "audit_not_confirmed"},
+        ControlCase{"unknown_blocker_for_a_member",
+                    "set_watch_answer",
+                    {{"watch_answer", "unknown"}},
+                    "watch_start",
+                    "/watch/waiting_for",
+                    json{{"code", "billing_hold"},
+                         {"you_can_fix", false},
+                         {"path", "/billing"},
+                         {"message", "the organization's plan is on hold"}}},
         ControlCase{"audit_locked", "lock_audit", {}, "consent", "/journey/locked", true},
         ControlCase{"audit_day", "lock_audit", {}, "consent", "/journey/audit_day", 1}),
     case_name<ControlCase>);
+
+TEST(ControlAction, AnUnknownAnswerIsRefused) {
+    ConsoleServer server;
+    Browser owner = signed_in_browser(server, "owner@maple.test");
+    EXPECT_EQ(control(owner, "set_watch_answer", {{"watch_answer", "sideways"}}).status, 400);
+}
+
+TEST(ControlAction, AHeldAiNoticeNamesItsProvidersAndCategories) {
+    ConsoleServer server;
+    const std::string token = connected_computer(server, "owner@maple.test");
+    ASSERT_EQ(
+        api(server, "POST", "decide", {{"accept", true}, {"notice_version", 1}}, token).status,
+        200);
+    Browser owner = signed_in_browser(server, "owner@maple.test");
+    control(owner, "hold_ai_notice",
+            {{"providers", " Alpha AI , , Beta "}, {"categories", "messages"}});
+    const json ai =
+        api(server, "POST", "watch_start", json::object(), token).json().at("watch").at("ai");
+    EXPECT_EQ(ai.at("providers"), (json{"Alpha AI", "Beta"}));
+    EXPECT_EQ(ai.at("categories"), (json{"messages"}));
+    EXPECT_EQ(ai.at("version"), 2);
+    EXPECT_EQ(ai.at("is_owner"), true);
+}
+
+TEST(ControlAction, TheNoticeNamesThePersonsOtherComputers) {
+    ConsoleServer server;
+    connected_computer(server, "member@maple.test");
+    const std::string token = connected_computer(server, "member@maple.test");
+    const json watch = api(server, "POST", "watch_start", json::object(), token).json().at("watch");
+    EXPECT_EQ(watch.at("state"), "needs_notice");
+    EXPECT_EQ(watch.at("other_computers").size(), 1U) << watch.dump();
+}
 
 TEST(ControlAction, RemovingAComputerRevokesItsToken) {
     ConsoleServer server;

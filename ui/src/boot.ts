@@ -14,6 +14,7 @@ import {
 import { documentLang, langFrom } from './i18n';
 import { installKeys } from './keys';
 import { loadLast } from './last';
+import { listenForReturn } from './recheck';
 import { readAppInfo } from './records';
 import { loadClipboard, refresh, refreshPeriodically } from './refresh';
 import { loadCollapsed, loadRail, watchWidth } from './rail';
@@ -49,6 +50,7 @@ export async function boot(): Promise<void> {
     listen('open-console', onOpenConsole);
   }
   window.addEventListener('resize', placePane);
+  listenForReturn();
   await refresh();
   await loadClipboard();
   window.addEventListener('focus', () => void loadClipboard());

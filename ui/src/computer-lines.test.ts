@@ -1,6 +1,5 @@
 import { describe, expect, it } from 'vitest';
 import {
-  REASONS,
   capturedContent,
   capturedLine,
   checkMark,
@@ -16,6 +15,7 @@ import {
 } from './computer-lines';
 import { readCaptured, type RecordedEvent } from './computer-records';
 import { FR, type Lang } from './i18n';
+import { REASONS } from './model';
 import type { NeedsYou, Status, WatchingToday } from './records';
 
 // The locale's own spaces (narrow, no-break) read as plain spaces here.

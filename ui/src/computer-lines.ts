@@ -2,6 +2,7 @@
 // page's language and gives the words to draw.
 import type { ContentItem, RecordedEvent } from './computer-records';
 import { hhmm, timeAgo, translate, type Lang } from './i18n';
+import { reasonWords, todayWords } from './model';
 import type { NeedsYou, Status, WatchingToday } from './records';
 
 type Maybe<T> = T | null | undefined;
@@ -61,48 +62,14 @@ export function needsLines(needs: Maybe<NeedsYou>, lang: Lang): NeedsLine[] {
 
 /** Today's count of recorded steps; empty without a reply. */
 export function todayLine(today: Maybe<WatchingToday>, lang: Lang): string {
-  if (!today) {
-    return '';
-  }
-  const steps = today.steps ?? 0;
-  if (steps === 0) {
-    return translate(lang, 'Nothing observed yet today.');
-  }
-  const apps = today.apps ?? 0;
-  return apps === 1
-    ? translate(lang, 'Today: {steps} steps in 1 app', { steps })
-    : translate(lang, 'Today: {steps} steps in {apps} apps', { steps, apps });
+  const words = todayWords(today);
+  return words ? translate(lang, words.text, words.values) : '';
 }
-
-/** Why recording is off, by the agent's reason code. */
-export const REASONS: Readonly<Record<string, string>> = {
-  needs_permission: 'Harlune needs your permission to see which app and window are in front.',
-  missing_library:
-    'This copy of Harlune is missing the part that reads the screen. Tell your administrator.',
-  wrong_platform: 'Recording runs on macOS and Windows only.',
-  observer_stopped: 'The screen observer stopped. Harlune restarts it on its own.',
-  unavailable: 'The screen observer is not available on this computer.',
-  simulator_refused: 'This copy of Harlune was set up for testing. Tell your administrator.',
-  no_config: 'Your organization has not turned recording on for you yet.',
-  config_expired: "Waiting for your organization's recording settings.",
-  recording_disabled: 'Your organization has stopped recording for you.',
-  notice_outdated: 'The privacy notice changed: read it again and answer.',
-  kill_switch: 'Your organization stopped all recording for now.',
-  participation_declined: 'You said no, so nothing is recorded.',
-  participation_withdrawn: 'You withdrew, so nothing is recorded.',
-  participation_pending: 'You have not answered yet, so nothing is recorded.',
-  participation_paused: 'You paused your participation.',
-};
 
 /** The sentence for a reason code; an unknown code shows itself, its underscores as spaces. */
 export function reasonLine(reason: Maybe<string>, lang: Lang): string {
-  if (!reason) {
-    return '';
-  }
-  if (Object.prototype.hasOwnProperty.call(REASONS, reason)) {
-    return translate(lang, REASONS[reason]);
-  }
-  return translate(lang, 'Why: {reason}', { reason: reason.replace(/_/g, ' ') });
+  const words = reasonWords(reason);
+  return words ? translate(lang, words.text, words.values) : '';
 }
 
 export type MarkTone = 'good' | 'warn' | 'bad' | 'plain';

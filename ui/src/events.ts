@@ -7,6 +7,7 @@ import { refusedError } from './errors';
 import { detour, enroller, follow, signOutNow, toSignOutWaiter } from './flows';
 import { onboardingMoved, signedOutPage } from './model';
 import { isSessionMark } from './session';
+import { recheck } from './recheck';
 import { goLive, refresh } from './refresh';
 import { readNeedsYou, readPendingLink, readStatus } from './records';
 import { stage, state, update } from './state';
@@ -89,7 +90,7 @@ export function onConsoleNav(payload: unknown): void {
   }
   if (onboardingMoved(consolePath, path)) {
     // What a waiting screen waits for may have changed with the form.
-    void refresh();
+    void recheck();
   }
   consolePath = path;
   const tab = tabFor(path) ?? 'console';

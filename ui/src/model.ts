@@ -13,7 +13,7 @@ import {
   type Roles,
 } from './console-nav';
 import { appLangPath, type Lang } from './i18n';
-import type { Capture, ConsentReply, Journey, Status, Watch } from './records';
+import type { Capture, ConsentReply, Journey, Status, Watch, WatchingToday } from './records';
 
 export type Screen = 'down' | 'starting' | 'enrol' | 'consent' | 'audit_notice' | 'audit' | 'home';
 
@@ -496,4 +496,53 @@ export function captureActions(capture: Maybe<Pick<Capture, 'state'>>): CaptureA
 /** Whether the macOS Accessibility permission stands between the yes and recording. */
 export function needsPermission(capture: Maybe<Pick<Capture, 'state' | 'reason'>>): boolean {
   return capture?.state === 'off' && capture.reason === 'needs_permission';
+}
+
+/** Why recording is off, keyed by the `Capture` reason code. */
+export const REASONS: Readonly<Record<string, string>> = {
+  needs_permission: 'Harlune needs your permission to see which app and window are in front.',
+  missing_library:
+    'This copy of Harlune is missing the part that reads the screen. Tell your administrator.',
+  wrong_platform: 'Recording runs on macOS and Windows only.',
+  observer_stopped: 'The screen observer stopped. Harlune restarts it on its own.',
+  unavailable: 'The screen observer is not available on this computer.',
+  simulator_refused: 'This copy of Harlune was set up for testing. Tell your administrator.',
+  no_config: 'Your organization has not turned recording on for you yet.',
+  config_expired: "Waiting for your organization's recording settings.",
+  recording_disabled: 'Your organization has stopped recording for you.',
+  notice_outdated: 'The privacy notice changed: read it again and answer.',
+  kill_switch: 'Your organization stopped all recording for now.',
+  participation_declined: 'You said no, so nothing is recorded.',
+  participation_withdrawn: 'You withdrew, so nothing is recorded.',
+  participation_pending: 'You have not answered yet, so nothing is recorded.',
+  participation_paused: 'You paused your participation.',
+};
+
+/** The sentence for why recording is off, untranslated; none without a code. */
+export function reasonWords(reason: Maybe<string>): Line | undefined {
+  if (typeof reason !== 'string' || reason === '') {
+    return undefined;
+  }
+  if (Object.prototype.hasOwnProperty.call(REASONS, reason)) {
+    return { text: REASONS[reason], values: {} };
+  }
+  return { text: 'Why: {reason}', values: { reason: reason.replace(/_/g, ' ') } };
+}
+
+/** Today's count, untranslated; none without a reply. */
+export function todayWords(today: Maybe<WatchingToday>): Line | undefined {
+  if (!today) {
+    return undefined;
+  }
+  const steps = today.steps ?? 0;
+  if (steps === 0) {
+    return { text: 'Nothing observed yet today.', values: {} };
+  }
+  if (today.apps === 1) {
+    return { text: 'Today: {steps} steps in 1 app', values: { steps: String(steps) } };
+  }
+  return {
+    text: 'Today: {steps} steps in {apps} apps',
+    values: { steps: String(steps), apps: String(today.apps ?? 0) },
+  };
 }

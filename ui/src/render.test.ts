@@ -83,16 +83,15 @@ describe('render', () => {
     expect(app.querySelector('details')).toBeNull();
   });
 
-  test('a screen not drawn here is named, with nothing to click in it', () => {
-    Object.assign(state, {
-      status: { enrolled: true },
-      consent: { consent: 'accepted', notice_version: 1, journey: { locked: true } },
-      consentTried: true,
-    });
+  test.each([
+    [{ enrolled: false }, undefined, '.enrol-card'],
+    [{ enrolled: true }, { consent: 'accepted', notice_version: 1, journey: { locked: true } }, '.audit-status'],
+  ])('%j with consent %j draws its screen, not a stand-in', (status, consent, selector) => {
+    Object.assign(state, { status, consent, consentTried: true });
     update();
     expect(state.tab).toBe('computer');
-    expect(text('[data-placeholder]')).toBe('audit');
-    expect(app.querySelector('[data-placeholder] button')).toBeNull();
+    expect(app.querySelector('[data-placeholder]')).toBeNull();
+    expect(app.querySelector(`main ${selector}`)).not.toBeNull();
   });
 
   test('outside text is drawn as text, never as markup', () => {

@@ -9,6 +9,8 @@ import { signInShown } from './console-show';
 import { current, t } from './derived';
 import { failureText, logFailure } from './devlog';
 import type { Screen } from './model';
+import { auditNoticeScreen } from './screens/audit-notice';
+import { auditStatusScreen } from './screens/audit-status';
 import { consolePlaceholder } from './screens/console-placeholder';
 import { consentScreen } from './screens/consent';
 import { downScreen } from './screens/down';
@@ -17,6 +19,7 @@ import { errorBlock } from './screens/error-block';
 import { homeScreen } from './screens/home';
 import { holdPaletteFocus, palette } from './screens/palette';
 import { placeholder } from './screens/placeholder';
+import { recordingCard } from './screens/recording-card';
 import { sidebar } from './screens/sidebar';
 import { settingsScreen } from './screens/settings';
 import { paneErrorCard, skeleton } from './screens/sign-in';
@@ -134,7 +137,11 @@ function screenFor(which: Screen): ComponentChild {
     case 'consent':
       return state.consent ? consentScreen(state.consent) : placeholder(which);
     case 'home':
-      return state.status ? homeScreen({ recordingCard: null }) : placeholder(which);
+      return state.status ? homeScreen({ recordingCard: recordingCard() }) : placeholder(which);
+    case 'audit_notice':
+      return auditNoticeScreen();
+    case 'audit':
+      return auditStatusScreen();
     default:
       return placeholder(which);
   }

@@ -260,6 +260,7 @@ describe('the home', () => {
     expect(all('.connection > p')).toEqual(lines);
     expect(all('.connection button')).toEqual(['Open Harlune console']);
     expect(all('section.card h2')).toEqual([
+      'Recording is not set up on this computer',
       'Connected to Maple Dental as PC-1',
       'Needs you',
     ]);

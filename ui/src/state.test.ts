@@ -1,7 +1,7 @@
 // The state record's one entry: a change is applied and the window drawn once; nothing else in
 // the page writes the record.
 import { beforeEach, describe, expect, test } from 'vitest';
-import { freshState, setDraw, stage, state, update } from './state';
+import { clearSession, freshState, setDraw, stage, state, update } from './state';
 
 let drawn: { note: string; busy: boolean }[];
 
@@ -64,5 +64,21 @@ describe('the one entry', () => {
         .filter((line) => WRITES.some((write) => write.test(line))),
     );
     expect(writes, 'change the record through update() or stage() of state.ts').toEqual([]);
+  });
+});
+
+describe('clearSession', () => {
+  test("forgets what the recording screens kept of the person who left", () => {
+    Object.assign(state, {
+      watch: { state: 'needs_notice' },
+      turnOn: { text: 'Still paused: click Turn on again in a moment.' },
+      reread: true,
+      confirmStop: true,
+    });
+    clearSession(state);
+    expect(state.watch).toBeUndefined();
+    expect(state.turnOn).toBeUndefined();
+    expect(state.reread).toBe(false);
+    expect(state.confirmStop).toBe(false);
   });
 });

@@ -7,6 +7,8 @@ export type { Lang };
 /** What the last Turn on did when recording did not start. */
 export interface TurnOn {
   text: string;
+  /** The values of the text's placeholders. */
+  values?: Record<string, string>;
   path?: string;
   label?: string;
 }
@@ -110,6 +112,8 @@ export function clearSession(s: State): void {
   s.today = undefined;
   s.watch = undefined;
   s.turnOn = undefined;
+  s.reread = false;
+  s.confirmStop = false;
   s.consentTried = false;
   s.paneShown = false;
   s.paneTab = undefined;

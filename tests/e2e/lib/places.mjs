@@ -17,11 +17,17 @@ export const PASSWORD = 'demo-password';
 
 /**
  * Starts the console, optionally a tray, and the program. `answered` lists the e-mails of people
- * who have said yes to their organization's notice before the test begins; `consoleDown` starts
- * the program while the console does not run (its state is made, for a later start); `env` adds
- * to the program's environment.
+ * who have said yes to their organization's notice before the test begins, `declined` those who
+ * have said no; `consoleDown` starts the program while the console does not run (its state is
+ * made, for a later start); `env` adds to the program's environment.
  */
-export async function startPlaces({ tray = false, answered = [], consoleDown = false, env: extra = {} } = {}) {
+export async function startPlaces({
+  tray = false,
+  answered = [],
+  declined = [],
+  consoleDown = false,
+  env: extra = {},
+} = {}) {
   const root = mkdtempSync(join(tmpdir(), 'harlune-places-e2e-'));
   const agentHome = join(root, 'agent-home');
   mkdirSync(agentHome);
@@ -58,9 +64,10 @@ export async function startPlaces({ tray = false, answered = [], consoleDown = f
 
   try {
     await world.startConsole();
-    if (answered.length > 0) {
+    if (answered.length > 0 || declined.length > 0) {
       await world.stopConsole();
-      sayYes(stateFile, answered);
+      answer(stateFile, answered, 'accepted');
+      answer(stateFile, declined, 'declined');
       await world.startConsole();
     }
     if (consoleDown) {
@@ -78,12 +85,12 @@ export async function startPlaces({ tray = false, answered = [], consoleDown = f
   return world;
 }
 
-// What the console keeps, changed as if these people had said yes to their current notice.
-function sayYes(stateFile, emails) {
+// What the console keeps, changed as if these people had answered their current notice.
+function answer(stateFile, emails, word) {
   const state = JSON.parse(readFileSync(stateFile, 'utf8'));
   for (const person of state.people.filter((p) => emails.includes(p.email))) {
     const org = state.orgs.find((o) => o.id === person.org_id);
-    person.answer = { word: 'accepted', notice_version: org.notice.version, cohort: null };
+    person.answer = { word, notice_version: org.notice.version, cohort: null };
   }
   // The console reads its state only when it starts.
   writeFileSync(stateFile, JSON.stringify(state));
