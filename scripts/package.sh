@@ -119,7 +119,7 @@ Upstream-Name: harlune
 Source: https://harlune.example/
 
 Files: *
-Copyright: Harlune
+Copyright: 2026 Harlune
 License: proprietary
  All rights reserved.
 COPYRIGHT
@@ -129,7 +129,7 @@ COPYRIGHT
 
     # The libraries the programs link, as Debian's packages name them.
     mkdir -p "$work/shlibs/debian"
-    printf 'Source: harlune\n\nPackage: harlune\n' >"$work/shlibs/debian/control"
+    printf 'Source: harlune\n\nPackage: harlune\nArchitecture: any\n' >"$work/shlibs/debian/control"
     local depends
     depends=$(cd "$work/shlibs" && dpkg-shlibdeps -O "$lib/harlune" "$lib/harlune-agent-keeper" \
         "$lib/agent/harlune-agent" 2>/dev/null | sed -n 's/^shlibs:Depends=//p')
@@ -143,7 +143,7 @@ Depends: $depends
 Section: net
 Priority: optional
 Homepage: https://harlune.example/
-Description: Harlune workplace companion
+Description: desktop companion of the Harlune workplace service
  The Harlune agent and its front door: it starts and supervises the local
  agent, keeps a tray icon and desktop notices, and opens a window that shows
  this computer's screens beside the organization's console.

@@ -104,8 +104,8 @@ INSTANTIATE_TEST_SUITE_P(
         Refusal{"repeated key",
                 R"({"version":"1.0.0","version":"2.0.0","url":"https://a.test/p","signature":"s"})",
                 QStringLiteral("the updater response is not valid JSON: "), true}),
-    [](const auto& info) {
-        std::string name = info.param.name;
+    [](const auto& named) {
+        std::string name = named.param.name;
         std::replace(name.begin(), name.end(), ' ', '_');
         return name;
     });

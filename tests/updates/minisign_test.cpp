@@ -123,7 +123,7 @@ INSTANTIATE_TEST_SUITE_P(
     Algorithms, Signed,
     ::testing::Values(SignedCase{"prehashed", "signed/payload.txt.prehashed.minisig", true},
                       SignedCase{"legacy", "signed/payload.txt.legacy.minisig", false}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& named) { return std::string(named.param.name); });
 
 TEST(Minisign, ASignatureByAnotherKeyIsRefused) {
     EXPECT_EQ(verify(file("signed/payload.txt"), file("signed/payload.txt.other-key.minisig")),

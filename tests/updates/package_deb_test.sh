@@ -23,7 +23,7 @@ depends=$(dpkg-deb --field "$deb" Depends)
 grep -q 'libqt6webenginewidgets6' <<<"$depends" || { echo "no Qt dependency: $depends" >&2; exit 1; }
 
 # Lintian's errors fail the package; its warnings are for reading.
-lintian_out=$(lintian --no-tag-display-limit "$deb" || true)
+lintian_out=$(lintian --tag-display-limit 0 "$deb" 2>/dev/null || true)
 if grep '^E:' <<<"$lintian_out"; then
     exit 1
 fi
@@ -32,7 +32,7 @@ target=$work/root
 mkdir -p "$target/var/lib/dpkg/info" "$target/var/lib/dpkg/updates"
 touch "$target/var/lib/dpkg/status"
 dpkg --root="$target" --force-depends --force-not-root --force-script-chrootless \
-    --log=/dev/null --install "$deb" >/dev/null
+    --log=/dev/null --install "$deb" >/dev/null 2>&1
 [[ $(readlink -f "$target/usr/bin/harlune") == "$target/usr/lib/harlune/harlune" ]]
 "$target/usr/bin/harlune" --version | grep -q '^Harlune '
 desktop-file-validate "$target/usr/share/applications/com.harlune.desktop.desktop"

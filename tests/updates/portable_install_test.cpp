@@ -133,7 +133,7 @@ INSTANTIATE_TEST_SUITE_P(
         BadPackage{"another_program",
                    {{QStringLiteral("harlune"), program_script("Other 1.0", "exit 0")}},
                    "the update's program is not Harlune"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& named) { return std::string(named.param.name); });
 
 TEST_F(PortableInstall, APackageThatIsNotAnArchiveIsRefused) {
     const QString garbage = root.filePath(QStringLiteral("garbage.tar.gz"));

@@ -49,6 +49,11 @@ bool valid_date_time(const QString& text) {
     return QDate::isValid(n(1), n(2), n(3)) && n(4) <= 23 && n(5) <= 59 && n(6) <= 60 && offset_ok;
 }
 
+// The member of that name, or null when there is none.
+const json* member(const json& object, const std::string& name) {
+    return object.contains(name) ? &object.at(name) : nullptr;
+}
+
 // A text field's value, or why it cannot be read.
 struct Field {
     QString value;
@@ -58,8 +63,8 @@ struct Field {
 
 // An optional text: absent and null are the same.
 Field optional_text(const json& object, const char* field) {
-    const auto found = object.find(field);
-    if (found == object.end() || found->is_null()) {
+    const json* found = member(object, field);
+    if (found == nullptr || found->is_null()) {
         return {};
     }
     if (!found->is_string()) {
@@ -69,8 +74,8 @@ Field optional_text(const json& object, const char* field) {
 }
 
 Field required_text(const json& object, const char* field) {
-    const auto found = object.find(field);
-    if (found == object.end() || found->is_null()) {
+    const json* found = member(object, field);
+    if (found == nullptr || found->is_null()) {
         return {{}, manifest_text::not_set(field)};
     }
     return optional_text(object, field);
@@ -99,15 +104,15 @@ std::optional<QString> read_location(const json& object, Release& release) {
 
 std::optional<QString> read_platform(const json& object, const QString& platform,
                                      Release& release) {
-    const auto platforms = object.find("platforms");
-    if (platforms == object.end() || platforms->is_null()) {
+    const json* platforms = member(object, "platforms");
+    if (platforms == nullptr || platforms->is_null()) {
         return read_location(object, release);
     }
     if (!platforms->is_object()) {
         return manifest_text::invalid("platforms", shown(*platforms));
     }
-    const auto entry = platforms->find(platform.toStdString());
-    if (entry == platforms->end()) {
+    const json* entry = member(*platforms, platform.toStdString());
+    if (entry == nullptr) {
         return manifest_text::platform_not_found(platform);
     }
     if (!entry->is_object()) {

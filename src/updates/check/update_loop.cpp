@@ -11,8 +11,7 @@ bool updates_enabled(const nlohmann::json& answer) {
     if (!answer.is_object()) {
         return true;
     }
-    const auto enabled = answer.find("enabled");
-    return enabled == answer.end() || *enabled != false;
+    return !answer.contains("enabled") || answer.at("enabled") != false;
 }
 
 } // namespace

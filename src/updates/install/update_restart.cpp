@@ -12,7 +12,7 @@ namespace harlune {
 
 namespace {
 
-constexpr int kPollMs = 100;
+constexpr unsigned long kPollMs = 100;
 
 QString program_of(const PortableFolder& install) {
     return install.folder + QLatin1Char('/') + install.program_name;
