@@ -216,7 +216,9 @@ async function restartedFrom(old, folder) {
 }
 
 async function expectRestarted(host, folder, programBefore) {
-  const pid = await restartedFrom(host.pid, folder);
+  const pid = await restartedFrom(host.pid, folder).catch((error) => {
+    throw new Error(`${error.message}; the old version's standard error:\n${host.stderr()}`);
+  });
   try {
     assert.notEqual(statSync(join(folder, 'harlune')).ino, programBefore, 'the program was replaced');
     await until('the previous folder to go once the new version started', () => !existsSync(`${folder}.previous`));
@@ -231,10 +233,11 @@ test('an update asked for is installed and the program restarts as the new packa
   const folder = installPortable();
   const programBefore = statSync(join(folder, 'harlune')).ino;
   const host = await startInstalled(folder);
+  const fetched = updateHost.requests(PACKAGE);
   try {
     call(host.page, 'check_update', { install: true }).catch(() => {});
     // The new version finds nothing newer: it must not install again.
-    await until('the package to be fetched', () => updateHost.requests(PACKAGE) > 0);
+    await until('the package to be fetched', () => updateHost.requests(PACKAGE) > fetched);
     updateHost.behave(MANIFEST, { status: 204 });
     await expectRestarted(host, folder, programBefore);
   } finally {
