@@ -99,7 +99,7 @@ function alive(pid) {
 
 before(async () => {
   work = mkdtempSync(join(tmpdir(), 'harlune-updates-'));
-  const authority = makeTestAuthority(join(work, 'authority'));
+  const authority = makeTestAuthority(join(work, 'authority'), ['localhost', 'other.example']);
   // The test build trusts the authority at this place, and nowhere else.
   copyFileSync(authority.ca, join(BUILD, 'update-test-authority.pem'));
   const served = join(work, 'served');
@@ -114,6 +114,7 @@ before(async () => {
     '-x', join(work, 'other.minisig')], { input: '' });
   writeFileSync(join(served, MANIFEST), goodManifest);
   updateHost = await startUpdateHost({ root: served, server: authority.servers[0] });
+  updateHost.servers = authority.servers;
 });
 
 after(async () => {
@@ -164,6 +165,13 @@ test('checks answer what the update host offers, and nothing is downloaded', asy
         assert.deepEqual(answer, expected, JSON.stringify(behaviour).slice(0, 200));
       }
     }
+    // A certificate of the test authority, but for another name.
+    updateHost.forget(MANIFEST);
+    updateHost.present(updateHost.servers[1]);
+    const otherName = await call(host.page, 'check_update', { install: false });
+    updateHost.present(updateHost.servers[0]);
+    assert.equal(otherName.ok, false);
+    assert.ok(otherName.value.startsWith('[network] could not check for updates: error sending request for url'), otherName.value);
     assert.equal(updateHost.requests(PACKAGE), 0);
     const missing = await call(host.page, 'check_update', {});
     assert.deepEqual(missing, { ok: false, value: 'invalid args `install` for command `check_update`: command check_update missing required key install' });

@@ -38,7 +38,7 @@ export function makeTestAuthority(folder, names = ['localhost']) {
 /**
  * Serves `root` over https with the certificate `server`. `behave(path, kind)` sets what a path
  * answers: { status }, { redirect }, { truncate: true } or { body }; `requests` counts the
- * requests per path.
+ * requests per path; `present(server)` shows another certificate to the connections that follow.
  */
 export async function startUpdateHost({ root, server }) {
   const behaviours = new Map();
@@ -79,6 +79,7 @@ export async function startUpdateHost({ root, server }) {
     behave: (path, behaviour) => behaviours.set(path, behaviour),
     forget: (path) => behaviours.delete(path),
     requests: (path) => requests.get(path) ?? 0,
+    present: (other) => https.setSecureContext({ cert: readFileSync(other.cert), key: readFileSync(other.key) }),
     close: () => new Promise((resolve) => { https.closeAllConnections(); https.close(resolve); }),
   };
 }
