@@ -17,6 +17,9 @@ packages=(
     iproute2
     # the page in a real browser
     chromium
+    # packages: signing, checking the .deb and its desktop entry and metadata, the test update
+    # host's certificates
+    minisign jq dpkg-dev lintian appstream desktop-file-utils openssl
 )
 
 missing=()

@@ -6,9 +6,12 @@
 #include "app/main_window.h"
 #include "app/open_at_login_policy.h"
 #include "app/saved_choices.h"
+#include "app/update_setup.h"
 #include "app/web_profiles.h"
 #include "app/window_geometry.h"
 #include "bridge/page_bridge.h"
+#include "check/log_category.h"
+#include "check/update_loop.h"
 #include "commands/console_commands.h"
 #include "commands/dispatcher.h"
 #include "commands/host_commands.h"
@@ -17,11 +20,13 @@
 #include "core/event_pump.h"
 #include "core/host_events.h"
 #include "core/identity.h"
+#include "install/portable_install.h"
 #include "platform/open_at_login.h"
 #include "settings/settings_file.h"
 #include "tray/tray.h"
 
 #include <QApplication>
+#include <QProcess>
 #include <QThreadPool>
 #include <QWebEnginePage>
 #include <QWebEngineProfile>
@@ -59,15 +64,18 @@ Host::Host(AppState& state, QStringList arguments, QObject* parent)
       event_pump_(std::make_unique<EventPump>(event_queue_, *events_, kEventSpacing)),
       link_config_{QApplication::applicationDirPath(), QLatin1String(identity::kServerUrl),
                    agent_event_handler(state.shared, event_queue_)},
+      updates_(update_config_for(QApplication::applicationFilePath())),
       open_at_login_(platform::open_at_login_for(QApplication::applicationFilePath(),
                                                  {QLatin1String(kMinimizedArg)})),
       blocking_pool_(std::make_unique<QThreadPool>()) {
     blocking_pool_->setMaxThreadCount(kBlockingThreads);
     commands_ = std::make_unique<HostCommands>(state_, *events_, *open_at_login_, link_config_,
-                                               settings_file_, QLatin1String(identity::kServerUrl));
+                                               settings_file_, QLatin1String(identity::kServerUrl),
+                                               updates_);
 }
 
 Host::~Host() {
+    update_loop_.reset();
     // A supervisor may still read a last line: from now on its events go nowhere.
     event_pump_.reset();
     if (quit_thread_.joinable()) {
@@ -93,7 +101,11 @@ std::optional<QString> Host::build() {
                                                *blocking_pool_, this, console_commands_.get());
     connect_page();
     window_->load_page();
-    return setup();
+    if (auto failure = setup()) {
+        return failure;
+    }
+    confirm_update();
+    return std::nullopt;
 }
 
 void Host::build_console() {
@@ -167,7 +179,42 @@ std::optional<QString> Host::setup() {
     if (!launched_minimized(arguments_)) {
         show_main();
     }
+    start_update_loop();
     return std::nullopt;
+}
+
+void Host::start_update_loop() {
+    connect(events_.get(), &HostEvents::updateInstalled, this, &Host::restart_after_update,
+            Qt::QueuedConnection);
+    update_loop_ = std::make_unique<UpdateLoop>(update_loop_waits(),
+                                                [this] { return commands_->check_update(true); });
+    update_loop_->start();
+}
+
+void Host::confirm_update() {
+    if (updates_ && confirm_portable_update(updates_->install)) {
+        qCInfo(lcUpdates).noquote() << "updated to version" << identity::kVersion;
+    }
+}
+
+void Host::restart_after_update() {
+    if (quit_thread_.joinable() || !updates_) {
+        return;
+    }
+    const PortableFolder& install = updates_->install;
+    const QStringList finish =
+        QStringList{QLatin1String(kFinishUpdateArg),
+                    QString::number(QApplication::applicationPid()), install.folder} +
+        arguments_.mid(1);
+    const QString old_program = previous_folder(install) + QLatin1Char('/') + install.program_name;
+    if (!QProcess::startDetached(old_program, finish, previous_folder(install))) {
+        // Nobody would start the new version: the old one goes back and keeps running.
+        qCWarning(lcUpdates) << "the restart could not be started: the update is undone";
+        roll_back_portable_update(install);
+        start_agent_supervisor();
+        return;
+    }
+    quit();
 }
 
 std::optional<QString> Host::build_tray() {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "check/update_config.h"
 #include "core/app_state.h"
 #include "core/event_queue.h"
 #include "platform/color_scheme.h"
@@ -29,6 +30,7 @@ class HostEvents;
 class MainWindow;
 class PageBridge;
 class Tray;
+class UpdateLoop;
 
 namespace platform {
 class OpenAtLogin;
@@ -70,6 +72,11 @@ private:
     std::optional<QString> build_tray();
     void start_agent_supervisor();
     void on_close_requested();
+    void start_update_loop();
+    // An update is installed and the agent stopped: the old version's program, from the previous
+    // folder, starts the new one once this process has ended.
+    void restart_after_update();
+    void confirm_update();
 
     AppState& state_;
     const QStringList arguments_;
@@ -78,6 +85,7 @@ private:
     std::shared_ptr<EventQueue> event_queue_;
     std::unique_ptr<EventPump> event_pump_;
     LinkConfig link_config_;
+    const std::optional<UpdateConfig> updates_;
     std::unique_ptr<platform::OpenAtLogin> open_at_login_;
     std::unique_ptr<platform::ColorSchemeWatch> scheme_watch_;
     std::unique_ptr<QThreadPool> blocking_pool_;
@@ -95,6 +103,8 @@ private:
     std::unique_ptr<Tray> tray_;
     // Stops the agent during the quit; done before the host goes.
     std::thread quit_thread_;
+    // Ended first: its check must not outlive what it calls.
+    std::unique_ptr<UpdateLoop> update_loop_;
 };
 
 } // namespace harlune

@@ -1,17 +1,21 @@
 #include "app/run.h"
 
 #include "app/host.h"
+#include "app/launch_args.h"
 #include "app/log_category.h"
 #include "app/page_scheme.h"
 #include "app/single_instance.h"
 #include "core/app_state.h"
 #include "core/identity.h"
+#include "install/update_restart.h"
 #include "logging/logging.h"
 #include "platform/termination.h"
 
 #include <QApplication>
 #include <QDir>
+#include <QFileInfo>
 
+#include <cstdio>
 #include <vector>
 
 namespace harlune {
@@ -42,11 +46,30 @@ std::vector<char*> web_engine_argv(int argc, char** argv) {
     return result;
 }
 
+// How long the new version may take to start once before the old one is put back: a loaded
+// machine may take a while to bring up the web engine.
+constexpr std::chrono::minutes kNewVersionPatience{2};
+
+// The old version's last task, from the previous folder: start the new one, or go back.
+int finish_update(const FinishUpdate& finish, const QString& program) {
+    const Restarted restarted =
+        restart_into_update(finish.installer_pid, {finish.folder, QFileInfo(program).fileName()},
+                            finish.arguments, kNewVersionPatience);
+    return restarted == Restarted::Failed ? 1 : 0;
+}
+
 } // namespace
 
 int run(int argc, char** argv) {
     logging::install();
     const QStringList arguments = process_arguments(argc, argv);
+    if (arguments.size() == 2 && arguments[1] == QLatin1String(kVersionArg)) {
+        std::printf("%s %s\n", identity::kProductName, identity::kVersion);
+        return 0;
+    }
+    if (const auto finish = finish_update_of(arguments)) {
+        return finish_update(*finish, arguments[0]);
+    }
 
     register_page_scheme();
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);

@@ -35,6 +35,8 @@ signals:
     void consoleFailed(const QString& error);
     // This computer was disconnected: what was opened for the old connection closes.
     void disconnected();
+    // An update was installed and the agent stopped: the program restarts as the new version.
+    void updateInstalled();
 };
 
 } // namespace harlune

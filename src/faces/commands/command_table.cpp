@@ -64,6 +64,16 @@ Decoded decode_agent(const Arguments& arguments) {
     };
 }
 
+Decoded decode_check_update(const Arguments& arguments) {
+    const auto install = arguments.required_bool("install");
+    if (const auto* error = refusal(install)) {
+        return *error;
+    }
+    return [install = std::get<bool>(install)](const CommandTargets& to) {
+        return to.host.check_update(install);
+    };
+}
+
 Decoded decode_restart_agent(const Arguments&) {
     return no_arguments([](const CommandTargets& to) { return to.host.restart_agent(); });
 }
@@ -118,6 +128,10 @@ QString agent_lost() {
     return error_text(ErrorKind::Timeout, QStringLiteral("the agent is not answering"));
 }
 
+QString check_lost() {
+    return error_text(ErrorKind::Update, QStringLiteral("the update check was interrupted"));
+}
+
 QString restart_lost() {
     return classified_error_text(QStringLiteral("the restart was interrupted"));
 }
@@ -131,6 +145,7 @@ const std::array kTable{
     //         name              window runs          console feature  decode                 lost
     CommandRow{"agent",          kMain, Runs::OnPool, false,  nullptr, decode_agent,          agent_lost},
     CommandRow{"app_info",       kMain, Runs::Now,    false,  nullptr, decode_app_info,       nullptr},
+    CommandRow{"check_update",   kMain, Runs::OnPool, false,  nullptr, decode_check_update,   check_lost},
     CommandRow{"console_bounds", kMain, Runs::Now,    true,   "embed", decode_console_bounds, nullptr},
     CommandRow{"console_hide",   kMain, Runs::Now,    true,   "embed", decode_console_hide,   nullptr},
     CommandRow{"console_show",   kMain, Runs::Now,    true,   "embed", decode_console_show,   nullptr},

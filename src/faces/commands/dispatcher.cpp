@@ -64,7 +64,8 @@ void Dispatcher::run_on_pool(BoundCommand command, QString (*lost)(), Answer ans
             // The work died before it could answer; the page still gets an answer.
             outcome = Outcome::failed(lost());
         }
-        if (context) {
+        // A command that ends the process has nothing to say.
+        if (context && outcome.answered) {
             QMetaObject::invokeMethod(
                 context.data(), [answer, outcome] { answer(outcome); }, Qt::QueuedConnection);
         }

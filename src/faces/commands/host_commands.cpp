@@ -1,5 +1,6 @@
 #include "commands/host_commands.h"
 
+#include "check/update_check.h"
 #include "commands/command_table.h"
 #include "commands/log_category.h"
 #include "core/host_events.h"
@@ -71,9 +72,11 @@ bool page_may_send(const QString& cmd) {
 
 HostCommands::HostCommands(AppState& state, HostEvents& events,
                            platform::OpenAtLogin& open_at_login, const LinkConfig& link,
-                           QString settings_file, QString server_url)
+                           QString settings_file, QString server_url,
+                           std::optional<UpdateConfig> updates)
     : state_(state), events_(events), open_at_login_(open_at_login), link_(link),
-      settings_file_(std::move(settings_file)), server_url_(std::move(server_url)) {}
+      settings_file_(std::move(settings_file)), server_url_(std::move(server_url)),
+      updates_(std::move(updates)) {}
 
 Outcome HostCommands::app_info() {
     const Lang lang = current_lang(state_);
@@ -96,7 +99,7 @@ Outcome HostCommands::app_info() {
         {"lang", lang_code(lang).toStdString()},
         {"lang_chosen", facts.lang_chosen},
         {"autostart", std::holds_alternative<bool>(autostart) && std::get<bool>(autostart)},
-        {"updates", true},
+        {"updates", updates_.has_value()},
         {"agent_down", facts.agent_down},
         {"server", server_url_.toStdString()},
         {"os", operating_system().toStdString()},
@@ -160,6 +163,19 @@ Outcome HostCommands::disconnect() {
         open_at_login_.turn_off();
     });
     return after_start(failure);
+}
+
+Outcome HostCommands::check_update(bool install) {
+    if (!updates_) {
+        return Outcome::success({{"enabled", false}, {"available", nullptr}});
+    }
+    UpdateRun run = run_update_check(*updates_, install);
+    if (!run.installed) {
+        return std::move(run.outcome);
+    }
+    stop_agent(state_);
+    emit events_.updateInstalled();
+    return Outcome::unanswered();
 }
 
 Outcome HostCommands::after_start(const std::optional<QString>& failure) {

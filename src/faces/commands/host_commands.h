@@ -1,5 +1,6 @@
 #pragma once
 
+#include "check/update_config.h"
 #include "core/app_state.h"
 #include "core/outcome.h"
 #include "sidecar/agent_link.h"
@@ -7,6 +8,8 @@
 #include <QString>
 
 #include <nlohmann/json.hpp>
+
+#include <optional>
 
 namespace harlune {
 
@@ -23,8 +26,10 @@ bool page_may_send(const QString& cmd);
 // ones run on the UI thread; agent, restart_agent and disconnect block and run on the pool.
 class HostCommands {
 public:
+    // Without `updates`, a build that does not update itself, updates are reported off.
     HostCommands(AppState& state, HostEvents& events, platform::OpenAtLogin& open_at_login,
-                 const LinkConfig& link, QString settings_file, QString server_url);
+                 const LinkConfig& link, QString settings_file, QString server_url,
+                 std::optional<UpdateConfig> updates = std::nullopt);
 
     Outcome app_info();
     Outcome set_lang(const QString& tag);
@@ -34,6 +39,8 @@ public:
     Outcome agent(const QString& cmd, const nlohmann::json& args);
     Outcome restart_agent();
     Outcome disconnect();
+    // Once an update is installed: the agent is stopped, the restart asked for, nothing answered.
+    Outcome check_update(bool install);
 
 private:
     // The answer of a command that stopped the agent and started it again, with the tray brought
@@ -46,6 +53,7 @@ private:
     const LinkConfig& link_;
     const QString settings_file_;
     const QString server_url_;
+    const std::optional<UpdateConfig> updates_;
 };
 
 } // namespace harlune

@@ -37,7 +37,7 @@ TEST(CommandTable, TheMainPageIsGrantedExactlyTheTablesCommands) {
     for (const CommandRow& row : harlune::command_table()) {
         EXPECT_TRUE(permissions.allows(QLatin1String(row.name))) << row.name;
     }
-    for (const char* other : {"check_update", "clipboard", "App_info", ""}) {
+    for (const char* other : {"Check_update", "clipboard", "App_info", ""}) {
         EXPECT_FALSE(permissions.allows(QLatin1String(other))) << other;
     }
 }

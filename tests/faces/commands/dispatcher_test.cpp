@@ -195,6 +195,15 @@ TEST_F(DispatcherTest, SetLangIsAChoiceSavedAndReported) {
     }
 }
 
+TEST_F(DispatcherTest, WithoutAnUpdaterChecksAnswerThatUpdatesAreOff) {
+    const Outcome answer = call(QStringLiteral("check_update"), {{"install", true}});
+    ASSERT_TRUE(answer.ok) << answer.failure.toStdString();
+    EXPECT_EQ(answer.value, json({{"enabled", false}, {"available", nullptr}}));
+    EXPECT_EQ(call(QStringLiteral("check_update"), json::object()).failure,
+              QStringLiteral("invalid args `install` for command `check_update`: command "
+                             "check_update missing required key install"));
+}
+
 TEST_F(DispatcherTest, AppInfoReportsTheHostsFacts) {
     state.shared->with([](harlune::SharedRecord& record) {
         record.muted = true;
@@ -206,7 +215,8 @@ TEST_F(DispatcherTest, AppInfoReportsTheHostsFacts) {
     EXPECT_EQ(info.value["notifications"], false);
     EXPECT_EQ(info.value["agent_down"], true);
     EXPECT_EQ(info.value["lang_chosen"], false);
-    EXPECT_EQ(info.value["updates"], true);
+    // This host was given no updater, as a build without an update key or a system package.
+    EXPECT_EQ(info.value["updates"], false);
     EXPECT_EQ(info.value["autostart"], false);
     EXPECT_EQ(info.value["server"], "https://service.test/api");
     EXPECT_EQ(info.value["os"], "linux");
