@@ -4,6 +4,7 @@
 #include "app/log_category.h"
 #include "app/main_window.h"
 #include "app/open_at_login_policy.h"
+#include "app/page_scheme.h"
 #include "app/saved_choices.h"
 #include "app/web_profiles.h"
 #include "app/window_geometry.h"
@@ -107,8 +108,7 @@ void Host::build_console() {
 
 void Host::connect_page() {
     QWebEngineView* view = window_->page_view();
-    bridge_ = new PageBridge(*dispatcher_, Caller{window_->objectName(), view->objectName()},
-                             view->page());
+    bridge_ = new PageBridge(*dispatcher_, *view, page_origin(), view->page());
     install_page_bridge(*view->page(), *bridge_);
     connect(events_.get(), &HostEvents::agentEvent, bridge_,
             [bridge = bridge_](const QString& name, const QByteArray& data) {

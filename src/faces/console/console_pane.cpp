@@ -88,9 +88,13 @@ void ConsolePane::report_loads(QWebEngineView& view, const QUrl& base) {
     QWebEnginePage* page = view.page();
     connect(page, &QWebEnginePage::loadStarted, this,
             [events] { emit events->consoleLoading(true); });
-    connect(page, &QWebEnginePage::loadFinished, this, [events, page, base] {
+    // Only a console document tells where the pane is: an error page carries the address that
+    // failed, which the console never showed.
+    connect(page, &QWebEnginePage::loadFinished, this, [events, page, base](bool ok) {
         emit events->consoleLoading(false);
-        report_console_nav(base, page->url(), *events);
+        if (ok) {
+            report_console_nav(base, page->url(), *events);
+        }
     });
     // A move in place changes the title without a load. The page's address is known here at
     // once, on the UI thread, so nothing has to wait for it.
