@@ -36,9 +36,4 @@ std::optional<QString> load_failure_text(const FinishedLoad& load) {
                   .arg(load.code));
 }
 
-bool refused_by_rule(const FinishedLoad& load) {
-    return load.failed && load.domain != LoadErrorDomain::HttpStatus &&
-           load.code == kBlockedByClient;
-}
-
 } // namespace harlune
