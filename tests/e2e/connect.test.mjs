@@ -91,9 +91,6 @@ test('a frame of another origin cannot move the pane to a token mark', async () 
   await pane.evaluate(() => {
     window.keptByTheTest = 'sign-in';
   });
-  const loads = async () =>
-    (await tappedEvents(host.page, 'console-loading')).filter((e) => e.loading === false).length;
-  const loadsBefore = await loads();
   // Once signed in, the console would follow its "next" to the forged mark.
   const forged = `${consoleServer.base}/account/this-computer/connect/hl_ct_${'forged'.repeat(4)}`;
   await pane.evaluate((src) => {
@@ -102,10 +99,11 @@ test('a frame of another origin cannot move the pane to a token mark', async () 
     document.body.append(frame);
   }, `${elsewhere.origin}/move-top.html?to=${encodeURIComponent(forged)}`);
   await until('the frame moving the top', () => elsewhere.paths().includes('/moving'));
-  // The move the frame asked for has ended, one way or the other.
-  await until('the move over', async () => (await loads()) > loadsBefore);
-  assert.equal(pane.url(), signIn);
-  assert.equal(await pane.evaluate(() => window.keptByTheTest), 'sign-in');
+  // Refused, the pane goes back to the sign-in it showed, loaded anew.
+  await until('the sign-in loaded anew', async () => {
+    const kept = await pane.evaluate(() => window.keptByTheTest).catch(() => 'loading');
+    return kept === undefined && pane.url() === signIn && (await pane.$('#email')) !== null;
+  });
   assert.deepEqual(await enrols(), []);
 });
 

@@ -187,20 +187,15 @@ test('frames in the pane load web pages only', async () => {
     pane.frames().find((frame) => frame.url() === `${elsewhere.origin}/plain.html`),
   );
   await plain.waitForSelector('#plain');
-  for (const frame of pane.frames()) {
-    if (frame === pane.mainFrame() || frame.url().startsWith(elsewhere.origin)) {
-      continue;
-    }
-    const content = await frame
-      .evaluate(() => ({
-        app: document.getElementById('app') !== null,
-        text: document.body?.innerText ?? '',
-        scripts: document.scripts.length,
-      }))
-      .catch(() => ({ app: false, text: '', scripts: 0 }));
-    assert.equal(content.app, false, `the page's own code in ${frame.url()}`);
-    assert.doesNotMatch(content.text, /root:/, `local files in ${frame.url()}`);
-    assert.equal(content.scripts, 0, `scripts in ${frame.url()}`);
+  // A refused frame stays on its first empty document (no address yet, or about:blank), or shows
+  // the engine's blocked or error page.
+  const others = pane
+    .frames()
+    .filter((frame) => frame !== pane.mainFrame() && !frame.url().startsWith(elsewhere.origin))
+    .map((frame) => frame.url());
+  assert.equal(others.length, refused.length);
+  for (const url of others) {
+    assert.match(url, /^(|about:blank|about:blank#blocked|chrome-error:\/\/chromewebdata\/)$/);
   }
 });
 
@@ -219,7 +214,9 @@ test('new windows without a click never reach the opener; one click does, once',
     frame.src = src;
     document.body.append(frame);
   }, `${elsewhere.origin}/flood.html`);
-  await until('the flood over', () => elsewhere.paths().includes('/flooded'));
+  await until(`the flood over (asked: ${elsewhere.paths().join(' ')})`, () =>
+    elsewhere.paths().includes('/flooded'),
+  );
   const address = 'https://example.org/harlune-one-click';
   await addLinks(pane, [{ id: 'one-click', href: address, target: '_blank' }]);
   await clickAt(pane, '#one-click');

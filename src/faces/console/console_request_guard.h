@@ -4,10 +4,6 @@
 
 namespace harlune {
 
-// Where a refused move of a view's top frame is sent: an address no console is at, which the
-// views' navigation rule cancels without a word.
-inline constexpr char kRefusedAddress[] = "http://refused.invalid/";
-
 // Whether the console's views may make a request of this kind to `target`: web addresses only,
 // so that no console page reaches the program's resources, its page's scheme or local files.
 bool console_request_allowed(const QUrl& target, bool frame);

@@ -36,4 +36,11 @@ struct FinishedLoad {
 // was only cut short by another.
 std::optional<QString> load_failure_text(const FinishedLoad& load);
 
+// Whether the load was refused by the views' own request rules: the view goes back to the page
+// it was on, and nothing is reported.
+bool refused_by_rule(const FinishedLoad& load);
+
+// Whether the load left a document of the engine's own in the view: an error page.
+bool left_error_page(const FinishedLoad& load);
+
 } // namespace harlune

@@ -22,9 +22,15 @@ const PAGES = {
   const to = new URLSearchParams(location.search).get('to');
   fetch('/moving').then(() => { top.location.href = to; });
 </script>`,
-  // Asks for new windows, without a click.
+  // Asks for 40 new windows, without a click: links to new windows followed by the script.
   '/flood.html': `<!doctype html><title>Flood</title><script>
-  for (let i = 0; i < 40; i += 1) window.open('https://example.org/harlune-flood-' + i, '_blank');
+  for (let i = 0; i < 40; i += 1) {
+    const link = document.createElement('a');
+    link.href = 'https://example.org/harlune-flood-' + i;
+    link.target = '_blank';
+    document.documentElement.append(link);
+    link.click();
+  }
   fetch('/flooded');
 </script>`,
   '/plain.html': '<!doctype html><title>Plain</title><p id="plain">plain</p>',
