@@ -13,6 +13,7 @@
 #include "commands/dispatcher.h"
 #include "commands/host_commands.h"
 #include "console/console_pane.h"
+#include "console/console_request_guard.h"
 #include "console/dashboard_window.h"
 #include "core/event_pump.h"
 #include "core/host_events.h"
@@ -93,8 +94,11 @@ std::optional<QString> Host::build() {
 
 void Host::build_console() {
     console_profile_.reset(make_console_profile(nullptr));
+    auto* guard = new ConsoleRequestGuard(console_profile_.get());
+    console_profile_->setUrlRequestInterceptor(guard);
     pane_ = std::make_unique<ConsolePane>(window_.get(), console_profile_.get(), *state_.shared,
                                           *events_);
+    connect(guard, &ConsoleRequestGuard::topMoveRefused, pane_.get(), &ConsolePane::note_refused);
     dashboard_ = std::make_unique<DashboardWindow>(console_profile_.get());
     console_commands_ = std::make_unique<ConsoleCommands>(
         state_, QLatin1String(identity::kServerUrl), *pane_, *dashboard_);

@@ -1,7 +1,6 @@
 #include "app/web_profiles.h"
 
 #include "app/page_scheme.h"
-#include "console/console_request_guard.h"
 #include "core/identity.h"
 
 #include <QStandardPaths>
@@ -29,7 +28,6 @@ QWebEngineProfile* make_console_profile(QObject* parent) {
     profile->setPersistentStoragePath(folder + QStringLiteral("/storage"));
     profile->setCachePath(folder + QStringLiteral("/cache"));
     profile->setPersistentCookiesPolicy(QWebEngineProfile::ForcePersistentCookies);
-    profile->setUrlRequestInterceptor(new ConsoleRequestGuard(profile));
     return profile;
 }
 

@@ -11,8 +11,6 @@
 #include <QWebEngineScriptCollection>
 #include <QWebEngineView>
 
-#include <memory>
-
 namespace harlune {
 
 namespace {
@@ -88,36 +86,34 @@ std::optional<QString> ConsolePane::create(const QString& base_text, const QUrl&
 void ConsolePane::report_loads(QWebEngineView& view, const QUrl& base) {
     HostEvents* events = &events_;
     QWebEnginePage* page = view.page();
-    // Only a console document tells where the pane is. From a load's start until it has left a
-    // console document, a title belongs to no such document: an error page carries the address
-    // that failed, which the console never showed.
-    auto settled = std::make_shared<bool>(true);
-    connect(page, &QWebEnginePage::loadStarted, this, [events, settled] {
-        *settled = false;
+    // Only a console document tells where the pane is: an error page carries the address that
+    // failed, which the console never showed.
+    const auto report = [events, page, base, refused = refused_] {
+        if (!refused->contains(page->url())) {
+            report_console_nav(base, page->url(), *events);
+        }
+    };
+    connect(page, &QWebEnginePage::loadStarted, this, [events, refused = refused_] {
+        refused->clear();
         emit events->consoleLoading(true);
     });
-    connect(page, &QWebEnginePage::loadFinished, this, [events, page, base](bool ok) {
+    connect(page, &QWebEnginePage::loadFinished, this, [events, report](bool ok) {
         emit events->consoleLoading(false);
         if (ok) {
-            report_console_nav(base, page->url(), *events);
+            report();
         }
     });
     // A move in place changes the title without a load. The page's address is known here at
     // once, on the UI thread, so nothing has to wait for it.
-    connect(page, &QWebEnginePage::titleChanged, this, [events, page, base, settled] {
-        if (*settled) {
-            report_console_nav(base, page->url(), *events);
-        }
-    });
+    connect(page, &QWebEnginePage::titleChanged, this, report);
     // The engine's own error page is never shown to the person: the pane goes away, and the page
     // says why with Try again. A load refused by the request rules only takes the pane back.
     connect(page, &QWebEnginePage::loadingChanged, this,
-            [this, events, page, settled](const QWebEngineLoadingInfo& info) {
+            [this, events, page](const QWebEngineLoadingInfo& info) {
                 if (info.status() == QWebEngineLoadingInfo::LoadStartedStatus) {
                     return;
                 }
                 const FinishedLoad load = finished_load(info);
-                *settled = !left_error_page(load);
                 if (refused_by_rule(load)) {
                     page->triggerAction(QWebEnginePage::Back);
                 } else if (const auto failure = load_failure_text(load)) {
@@ -125,6 +121,10 @@ void ConsolePane::report_loads(QWebEngineView& view, const QUrl& base) {
                     emit events->consoleFailed(*failure);
                 }
             });
+}
+
+void ConsolePane::note_refused(const QUrl& address) {
+    refused_->insert(address);
 }
 
 void ConsolePane::navigate(const QUrl& address) {

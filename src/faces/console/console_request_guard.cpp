@@ -43,6 +43,7 @@ void ConsoleRequestGuard::interceptRequest(QWebEngineUrlRequestInfo& info) {
         !top_navigation_allowed(info.firstPartyUrl(),
                                 {info.initiator(), started_by_engine(info.navigationType())})) {
         info.block(true);
+        emit topMoveRefused(info.requestUrl());
     }
 }
 

@@ -17,6 +17,11 @@ class ConsoleRequestGuard : public QWebEngineUrlRequestInterceptor {
 public:
     using QWebEngineUrlRequestInterceptor::QWebEngineUrlRequestInterceptor;
     void interceptRequest(QWebEngineUrlRequestInfo& info) override;
+
+signals:
+    // A move of a view's top frame to `address` was refused. The engine still shows its error
+    // page at that address, which must not count as a page of the console.
+    void topMoveRefused(const QUrl& address);
 };
 
 } // namespace harlune

@@ -42,8 +42,4 @@ bool refused_by_rule(const FinishedLoad& load) {
            load.code == kBlockedByClient;
 }
 
-bool left_error_page(const FinishedLoad& load) {
-    return load.error_page || (load.failed && load.code != kAborted);
-}
-
 } // namespace harlune

@@ -40,7 +40,4 @@ std::optional<QString> load_failure_text(const FinishedLoad& load);
 // it was on, and nothing is reported.
 bool refused_by_rule(const FinishedLoad& load);
 
-// Whether the load left a document of the engine's own in the view: an error page.
-bool left_error_page(const FinishedLoad& load);
-
 } // namespace harlune
