@@ -38,9 +38,8 @@ Caller PageBridge::caller() const {
     if (!view_) {
         return {};
     }
-    // The channel does not say which frame sent a call. Only the top frame of this view reaches
-    // the channel, and the view's rules keep it on the page, so the view's address is the
-    // calling document's.
+    // The channel does not say which frame sent a call. The view's rules keep its top frame and
+    // its frames on the page's own addresses, so the view's address stands for the caller's.
     const QWidget* window = view_->window();
     return {window != nullptr ? window->objectName() : QString(), view_->objectName(),
             document_origin(view_->page()->url()) == page_origin_};
