@@ -5,6 +5,7 @@
 #include "app/look.h"
 #include "app/main_window.h"
 #include "app/open_at_login_policy.h"
+#include "app/page_scheme.h"
 #include "app/saved_choices.h"
 #include "app/update_setup.h"
 #include "app/web_profiles.h"
@@ -16,6 +17,7 @@
 #include "commands/dispatcher.h"
 #include "commands/host_commands.h"
 #include "console/console_pane.h"
+#include "console/console_request_guard.h"
 #include "console/dashboard_window.h"
 #include "core/event_pump.h"
 #include "core/host_events.h"
@@ -110,8 +112,11 @@ std::optional<QString> Host::build() {
 
 void Host::build_console() {
     console_profile_.reset(make_console_profile(nullptr));
+    auto* guard = new ConsoleRequestGuard(console_profile_.get());
+    console_profile_->setUrlRequestInterceptor(guard);
     pane_ = std::make_unique<ConsolePane>(window_.get(), console_profile_.get(), *state_.shared,
                                           *events_);
+    connect(guard, &ConsoleRequestGuard::topMoveRefused, pane_.get(), &ConsolePane::note_refused);
     dashboard_ = std::make_unique<DashboardWindow>(console_profile_.get());
     console_commands_ = std::make_unique<ConsoleCommands>(
         state_, QLatin1String(identity::kServerUrl), *pane_, *dashboard_);
@@ -125,8 +130,7 @@ void Host::build_console() {
 
 void Host::connect_page() {
     QWebEngineView* view = window_->page_view();
-    bridge_ = new PageBridge(*dispatcher_, Caller{window_->objectName(), view->objectName()},
-                             view->page());
+    bridge_ = new PageBridge(*dispatcher_, *view, page_origin(), view->page());
     install_page_bridge(*view->page(), *bridge_);
     connect(events_.get(), &HostEvents::agentEvent, bridge_,
             [bridge = bridge_](const QString& name, const QByteArray& data) {

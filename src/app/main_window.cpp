@@ -1,5 +1,6 @@
 #include "app/main_window.h"
 
+#include "app/main_page.h"
 #include "app/page_scheme.h"
 #include "core/identity.h"
 
@@ -9,7 +10,6 @@
 #include <QPalette>
 #include <QScreen>
 #include <QVBoxLayout>
-#include <QWebEnginePage>
 #include <QWebEngineView>
 
 namespace harlune {
@@ -32,7 +32,7 @@ MainWindow::MainWindow(QWebEngineProfile* profile, QWidget* parent)
     layout->addWidget(view_);
 
     view_->setObjectName(QStringLiteral("main"));
-    view_->setPage(new QWebEnginePage(profile, view_));
+    view_->setPage(new MainPage(profile, view_));
 }
 
 void MainWindow::set_paper(const QColor& paper) {

@@ -22,6 +22,19 @@ void register_page_scheme() {
     QWebEngineUrlScheme::registerScheme(scheme);
 }
 
+QString page_origin() {
+    return QLatin1String(kPageScheme) + QStringLiteral("://") + QLatin1String(kPageHost);
+}
+
+bool serves_initiator(const QUrl& initiator) {
+    if (initiator.isEmpty()) {
+        return true;
+    }
+    return initiator.scheme() == QLatin1String(kPageScheme) &&
+           initiator.host() == QLatin1String(kPageHost) && initiator.port() == -1 &&
+           initiator.userInfo().isEmpty();
+}
+
 QUrl page_url(const QString& file) {
     QUrl url;
     url.setScheme(QLatin1String(kPageScheme));
@@ -74,7 +87,7 @@ QByteArray page_mime_type(const QString& resource) {
 }
 
 void PageSchemeHandler::requestStarted(QWebEngineUrlRequestJob* job) {
-    if (job->requestMethod() != "GET") {
+    if (job->requestMethod() != "GET" || !serves_initiator(job->initiator())) {
         job->fail(QWebEngineUrlRequestJob::RequestDenied);
         return;
     }

@@ -7,6 +7,7 @@ import { join } from 'node:path';
 import { after, before, test } from 'node:test';
 import { assertOnlyHostLog, startHost } from './lib/app.mjs';
 import { startConsole } from './lib/console.mjs';
+import { startElsewhere } from './lib/elsewhere.mjs';
 import { tapChannel, tappedCalls, tappedEvents } from './lib/channel-tap.mjs';
 import { until } from './lib/until.mjs';
 
@@ -17,6 +18,7 @@ const TOKEN_PATH = /^\/account\/this-computer\/connect\/(hl_ct_[A-Za-z0-9_-]{16,
 let root;
 let agentHome;
 let consoleServer;
+let elsewhere;
 let host;
 let pane;
 let token;
@@ -43,6 +45,7 @@ before(async () => {
   agentHome = join(root, 'agent-home');
   mkdirSync(agentHome);
   consoleServer = await startConsole({ port: CONSOLE_PORT });
+  elsewhere = await startElsewhere();
   host = await startHost({ env: { HARLUNE_AGENT_HOME: agentHome } });
   await tapChannel(host.page);
 });
@@ -50,6 +53,7 @@ before(async () => {
 after(async () => {
   await host?.close();
   await consoleServer?.close();
+  await elsewhere?.close();
   if (root) {
     rmSync(root, { recursive: true, force: true });
   }
@@ -79,6 +83,27 @@ test("the window shows the console's sign-in alone, over the whole pane", async 
     return inner.join() === shell.window.slice(2).join();
   });
   assert.equal(await pane.evaluate(() => document.visibilityState), 'visible');
+  assert.deepEqual(await enrols(), []);
+});
+
+test('a frame of another origin cannot move the pane to a token mark', async () => {
+  const signIn = pane.url();
+  await pane.evaluate(() => {
+    window.keptByTheTest = 'sign-in';
+  });
+  // Once signed in, the console would follow its "next" to the forged mark.
+  const forged = `${consoleServer.base}/account/this-computer/connect/hl_ct_${'forged'.repeat(4)}`;
+  await pane.evaluate((src) => {
+    const frame = document.createElement('iframe');
+    frame.src = src;
+    document.body.append(frame);
+  }, `${elsewhere.origin}/move-top.html?to=${encodeURIComponent(forged)}`);
+  await until('the frame moving the top', () => elsewhere.paths().includes('/moving'));
+  // Refused, the pane goes back to the sign-in it showed, loaded anew.
+  await until('the sign-in loaded anew', async () => {
+    const kept = await pane.evaluate(() => window.keptByTheTest).catch(() => 'loading');
+    return kept === undefined && pane.url() === signIn && (await pane.$('#email')) !== null;
+  });
   assert.deepEqual(await enrols(), []);
 });
 

@@ -150,6 +150,17 @@ describe('the connect flow', () => {
     expect(state).toMatchObject({ busy: false, status: ENROLLED });
   });
 
+  test.each([
+    ['no status yet', { status: undefined }],
+    ['no pane', { info: { features: [] } }],
+  ] as const)('a token while the window is not signing in to connect does nothing: %s', async (_, shape) => {
+    host.onAgent('enrol', () => ENROLLED);
+    Object.assign(state, shape);
+    onConsoleNav({ path: `${MARK}${freshToken()}` });
+    await settle();
+    expect(enrols()).toHaveLength(0);
+  });
+
   test('a token while connected does nothing', async () => {
     state.status = ENROLLED;
     host.onAgent('enrol', () => ENROLLED);

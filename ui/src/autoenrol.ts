@@ -54,6 +54,8 @@ export const storedHold: HoldStore = {
 
 export interface ConnectDeps {
   connected(): boolean;
+  /** The window signs in to connect: only then does a token in the pane's address connect. */
+  signingIn(): boolean;
   /** Enrols with the token; resolves whether it connected. */
   enrol(token: string): Promise<boolean>;
   hold: HoldStore;
@@ -82,7 +84,13 @@ export function autoEnrol(deps: ConnectDeps): ConnectFlow {
         return false;
       }
       const token = connectToken(path);
-      if (token === undefined || used.has(token) || running || deps.connected()) {
+      if (
+        token === undefined ||
+        used.has(token) ||
+        running ||
+        deps.connected() ||
+        !deps.signingIn()
+      ) {
         return false;
       }
       used.add(token);

@@ -3,7 +3,13 @@
 // modules that use them may still be loading: they reach the pane's functions only when called.
 import { act } from './act';
 import { agent, withTimeout } from './agent';
-import { CONSOLE_SIGN_OUT, autoEnrol, connectDetour, storedHold } from './autoenrol';
+import {
+  CONSOLE_SIGN_OUT,
+  autoEnrol,
+  connectDetour,
+  signInToConnect,
+  storedHold,
+} from './autoenrol';
 import { invoke } from './bridge';
 import {
   backToConnect,
@@ -13,6 +19,7 @@ import {
   signOutThenConnect,
   syncConsole,
 } from './console-show';
+import { current } from './derived';
 import { failureText, logFailure } from './devlog';
 import { TIMEOUT_FAILURE } from './errors';
 import { forgetLast, leftHere } from './last';
@@ -67,6 +74,7 @@ async function enrolWith(token: string): Promise<boolean> {
 /** The connect flow: the token the console hands over in the pane's address connects here. */
 export const enroller = autoEnrol({
   connected: () => state.status?.enrolled === true,
+  signingIn: () => signInToConnect(current(), state.status, has('embed')),
   enrol: (token) => enrolWith(token),
   hold: storedHold,
   whenHeld: () => signOutThenConnect(),

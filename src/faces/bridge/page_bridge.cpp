@@ -5,6 +5,7 @@
 #include <QPointer>
 #include <QWebChannel>
 #include <QWebEnginePage>
+#include <QWebEngineView>
 
 namespace harlune {
 
@@ -17,8 +18,32 @@ QString compact(const nlohmann::json& value) {
 
 } // namespace
 
-PageBridge::PageBridge(Dispatcher& dispatcher, Caller caller, QObject* parent)
-    : QObject(parent), dispatcher_(dispatcher), caller_(std::move(caller)) {}
+PageBridge::PageBridge(Dispatcher& dispatcher, QWebEngineView& view, QString page_origin,
+                       QObject* parent)
+    : QObject(parent), dispatcher_(dispatcher), view_(&view), page_origin_(std::move(page_origin)) {
+}
+
+QString document_origin(const QUrl& address) {
+    if (!address.isValid() || !address.userInfo().isEmpty() || address.host().isEmpty()) {
+        return {};
+    }
+    QString origin = address.scheme() + QStringLiteral("://") + address.host(QUrl::FullyEncoded);
+    if (address.port() != -1) {
+        origin += QLatin1Char(':') + QString::number(address.port());
+    }
+    return origin;
+}
+
+Caller PageBridge::caller() const {
+    if (!view_) {
+        return {};
+    }
+    // The channel does not say which frame sent a call. The view's rules keep its top frame and
+    // its frames on the page's own addresses, so the view's address stands for the caller's.
+    const QWidget* window = view_->window();
+    return {window != nullptr ? window->objectName() : QString(), view_->objectName(),
+            document_origin(view_->page()->url()) == page_origin_};
+}
 
 void PageBridge::emit_event(const QString& name, const QString& payload_json) {
     emit event(name, payload_json);
@@ -50,7 +75,7 @@ void PageBridge::invoke(double callId, const QString& name, const QString& argsJ
     if (!args->value.is_object()) {
         args = NotedJson{nlohmann::json::object(), {}};
     }
-    dispatcher_.dispatch(name, args->value, caller_, settle, std::move(args->repeated));
+    dispatcher_.dispatch(name, args->value, caller(), settle, std::move(args->repeated));
 }
 
 void install_page_bridge(QWebEnginePage& page, PageBridge& bridge) {

@@ -3,11 +3,14 @@
 #include "commands/dispatcher.h"
 
 #include <QObject>
+#include <QPointer>
 #include <QString>
+#include <QUrl>
 
 #include <nlohmann/json.hpp>
 
 class QWebEnginePage;
+class QWebEngineView;
 
 namespace harlune {
 
@@ -17,7 +20,9 @@ namespace harlune {
 class PageBridge : public QObject {
     Q_OBJECT
 public:
-    PageBridge(Dispatcher& dispatcher, Caller caller, QObject* parent = nullptr);
+    // Serves the page that `view` shows while it is at `page_origin` (such as "harlune://app").
+    PageBridge(Dispatcher& dispatcher, QWebEngineView& view, QString page_origin,
+               QObject* parent = nullptr);
 
     // Sends a host event to the page; the payload is one compact JSON object.
     void emit_event(const QString& name, const QString& payload_json);
@@ -30,9 +35,17 @@ signals:
     void event(const QString& name, const QString& payloadJson);
 
 private:
+    // Who calls, read when the call comes: the view's labels and the document it shows then.
+    Caller caller() const;
+
     Dispatcher& dispatcher_;
-    const Caller caller_;
+    QPointer<QWebEngineView> view_;
+    const QString page_origin_;
 };
+
+// The origin of a document's address as it is compared with the page's: scheme, "://", host, and
+// ":" with the port when one is written; empty for an address with user information or no host.
+QString document_origin(const QUrl& address);
 
 // Gives this page, and only this page, the channel to the bridge.
 void install_page_bridge(QWebEnginePage& page, PageBridge& bridge);

@@ -11,9 +11,10 @@ namespace {
 
 const char kNotAllowed[] = "not allowed from this window";
 
-// The caller is the page of the row's window: its own web view, not one laid inside it.
+// The caller is the page of the row's window: its own web view, not one laid inside it, showing
+// the program's own page, not whatever document got into it.
 bool may_call(const CommandRow& row, const Caller& caller) {
-    return caller.window == QLatin1String(row.window) &&
+    return caller.own_page && caller.window == QLatin1String(row.window) &&
            caller.webview == QLatin1String(row.window);
 }
 

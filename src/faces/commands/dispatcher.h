@@ -20,10 +20,12 @@ namespace harlune {
 class ConsoleCommands;
 class HostCommands;
 
-// Who called: the labels of the web view and of the window that holds it.
+// Who called: the labels of the web view and of the window that holds it, and whether the
+// document that called is that window's own page, at the page's own origin.
 struct Caller {
     QString window;
     QString webview;
+    bool own_page = false;
 };
 
 // Receives a command's outcome on the UI thread.

@@ -1,7 +1,6 @@
 #include "console/console_page.h"
 
 #include "console/navigation_policy.h"
-#include "console/open_outside.h"
 
 #include <QWebEngineNewWindowRequest>
 
@@ -13,16 +12,21 @@ ConsolePage::ConsolePage(QWebEngineProfile* profile, QUrl base, QObject* parent)
 void ConsolePage::send_new_windows_outside() {
     // A request nobody opens is dropped, so no window of ours appears.
     connect(this, &QWebEnginePage::newWindowRequested, this,
-            [](QWebEngineNewWindowRequest& request) { open_outside(request.requestedUrl()); });
+            [this](QWebEngineNewWindowRequest& request) {
+                way_out_.offer(request.requestedUrl(), request.isUserInitiated());
+            });
 }
 
-bool ConsolePage::acceptNavigationRequest(const QUrl& url, NavigationType, bool isMainFrame) {
-    // Frames inside a console page are the page's own business; the rule is about where the
-    // view itself goes.
-    if (!isMainFrame || pane_navigation_allowed(base_, url)) {
+bool ConsolePage::acceptNavigationRequest(const QUrl& url, NavigationType type, bool isMainFrame) {
+    if (!isMainFrame) {
+        return frame_navigation_allowed(url);
+    }
+    if (pane_navigation_allowed(base_, url)) {
         return true;
     }
-    open_outside(url);
+    // A link followed is the one kind a person's click makes; the engine does not tell a click
+    // from a script here, so the way out's budget bounds the rest.
+    way_out_.offer(url, type == NavigationTypeLinkClicked);
     return false;
 }
 

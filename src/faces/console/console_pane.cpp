@@ -89,28 +89,45 @@ std::optional<QString> ConsolePane::create(const QString& base_text, const QUrl&
 void ConsolePane::report_loads(QWebEngineView& view, const QUrl& base) {
     HostEvents* events = &events_;
     QWebEnginePage* page = view.page();
-    connect(page, &QWebEnginePage::loadStarted, this,
-            [events] { emit events->consoleLoading(true); });
-    connect(page, &QWebEnginePage::loadFinished, this, [events, page, base] {
+    // Only a console document tells where the pane is: an error page carries the address that
+    // failed, which the console never showed.
+    const auto report = [events, page, base, refused = refused_] {
+        if (!refused->contains(page->url())) {
+            report_console_nav(base, page->url(), *events);
+        }
+    };
+    connect(page, &QWebEnginePage::loadStarted, this, [events, refused = refused_] {
+        refused->clear();
+        emit events->consoleLoading(true);
+    });
+    connect(page, &QWebEnginePage::loadFinished, this, [events, report](bool ok) {
         emit events->consoleLoading(false);
-        report_console_nav(base, page->url(), *events);
+        if (ok) {
+            report();
+        }
     });
     // A move in place changes the title without a load. The page's address is known here at
     // once, on the UI thread, so nothing has to wait for it.
-    connect(page, &QWebEnginePage::titleChanged, this,
-            [events, page, base] { report_console_nav(base, page->url(), *events); });
+    connect(page, &QWebEnginePage::titleChanged, this, report);
     // The engine's own error page is never shown to the person: the pane goes away, and the page
-    // says why with Try again.
+    // says why with Try again. A load refused by the request rules only takes the pane back.
     connect(page, &QWebEnginePage::loadingChanged, this,
-            [this, events](const QWebEngineLoadingInfo& info) {
+            [this, events, page](const QWebEngineLoadingInfo& info) {
                 if (info.status() == QWebEngineLoadingInfo::LoadStartedStatus) {
                     return;
                 }
-                if (const auto failure = load_failure_text(finished_load(info))) {
+                const FinishedLoad load = finished_load(info);
+                if (refused_by_rule(load)) {
+                    page->triggerAction(QWebEnginePage::Back);
+                } else if (const auto failure = load_failure_text(load)) {
                     hide();
                     emit events->consoleFailed(*failure);
                 }
             });
+}
+
+void ConsolePane::note_refused(const QUrl& address) {
+    refused_->insert(address);
 }
 
 void ConsolePane::navigate(const QUrl& address) {

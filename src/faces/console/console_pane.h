@@ -5,9 +5,11 @@
 #include <QObject>
 #include <QPointer>
 #include <QRect>
+#include <QSet>
 #include <QString>
 #include <QUrl>
 
+#include <memory>
 #include <optional>
 
 class QWebEngineProfile;
@@ -46,6 +48,10 @@ public:
     // Keeps the pane above the main page's view, whose render widget appears on its first load.
     void keep_on_top();
 
+    // A move of the pane's top frame to `address` was refused: the error page that the engine
+    // shows there tells nothing of where the console is.
+    void note_refused(const QUrl& address);
+
 private:
     void report_loads(QWebEngineView& view, const QUrl& base);
 
@@ -54,6 +60,8 @@ private:
     Guarded<SharedRecord>& shared_;
     HostEvents& events_;
     QPointer<QWebEngineView> view_;
+    // Addresses refused since the pane's last load started.
+    std::shared_ptr<QSet<QUrl>> refused_ = std::make_shared<QSet<QUrl>>();
 };
 
 } // namespace harlune

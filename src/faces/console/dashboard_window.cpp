@@ -23,13 +23,26 @@ void DashboardWindow::open(const QUrl& base, const QUrl& address) {
         view->setWindowTitle(QLatin1String(identity::kProductName));
         view->setMinimumSize(kMinimumWidth, kMinimumHeight);
         view->resize(kWidth, kHeight);
-        view->setPage(new ConsolePage(profile_, base, view));
         view_ = view;
     }
+    follow_console(base);
     view_->setUrl(address);
     view_->show();
     view_->raise();
     view_->activateWindow();
+}
+
+void DashboardWindow::follow_console(const QUrl& base) {
+    if (page_ && page_->base() == base) {
+        return;
+    }
+    // The rule belongs to the console the page was made for: a new console, a new page.
+    QPointer<ConsolePage> old = page_;
+    page_ = new ConsolePage(profile_, base, view_);
+    view_->setPage(page_);
+    if (old) {
+        old->deleteLater();
+    }
 }
 
 void DashboardWindow::hide() {

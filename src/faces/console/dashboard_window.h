@@ -12,6 +12,8 @@ class QWebEngineView;
 
 namespace harlune {
 
+class ConsolePage;
+
 // The top-level window labelled "dashboard" that shows the console on its own: the console's
 // profile and navigation rule, without the pane's script and reports. One at most; closing it
 // ends it, and the next open makes a new one.
@@ -26,15 +28,20 @@ public:
     explicit DashboardWindow(QWebEngineProfile* profile, QObject* parent = nullptr);
     ~DashboardWindow() override;
 
-    // Shows `address` in the window, creating it for the console at `base` when it is not open.
+    // Shows `address` in the window, creating it when it is not open; a window made for another
+    // console follows `base`.
     void open(const QUrl& base, const QUrl& address);
 
     // Hides the window when it is open.
     void hide();
 
 private:
+    // Gives the window a page for the console at `base`, unless its page is already for it.
+    void follow_console(const QUrl& base);
+
     QWebEngineProfile* profile_;
     QPointer<QWebEngineView> view_;
+    QPointer<ConsolePage> page_;
 };
 
 } // namespace harlune

@@ -8,6 +8,7 @@ namespace {
 
 // The engine's codes: a load cut short by another load, or by a navigation rule.
 constexpr int kAborted = -3;
+constexpr int kBlockedByClient = -20;
 constexpr int kTimedOut = -7;
 constexpr int kConnectionTimedOut = -118;
 constexpr int kFirstServerError = 500;
@@ -23,7 +24,7 @@ std::optional<QString> load_failure_text(const FinishedLoad& load) {
             ErrorKind::Unknown,
             QStringLiteral("the console answered with the HTTP status %1").arg(load.code));
     }
-    if (!load.failed || load.code == kAborted) {
+    if (!load.failed || load.code == kAborted || refused_by_rule(load)) {
         return std::nullopt;
     }
     const bool timed_out = load.code == kTimedOut || load.code == kConnectionTimedOut;
@@ -34,6 +35,11 @@ std::optional<QString> load_failure_text(const FinishedLoad& load) {
         kind, QStringLiteral("the console page could not load: %1 (%2)")
                   .arg(load.error.isEmpty() ? QStringLiteral("no reason given") : load.error)
                   .arg(load.code));
+}
+
+bool refused_by_rule(const FinishedLoad& load) {
+    return load.failed && load.domain != LoadErrorDomain::HttpStatus &&
+           load.code == kBlockedByClient;
 }
 
 } // namespace harlune

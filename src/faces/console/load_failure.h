@@ -36,4 +36,8 @@ struct FinishedLoad {
 // was only cut short by another.
 std::optional<QString> load_failure_text(const FinishedLoad& load);
 
+// Whether the load was refused by the views' own request rules: the view goes back to the page
+// it was on, and nothing is reported.
+bool refused_by_rule(const FinishedLoad& load);
+
 } // namespace harlune

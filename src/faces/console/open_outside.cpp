@@ -1,17 +1,71 @@
 #include "console/open_outside.h"
 
 #include <QDesktopServices>
+#include <QUrlQuery>
+
+#include <chrono>
 
 namespace harlune {
 
-bool opens_outside(const QUrl& target) {
-    return target.scheme() == QLatin1String("https") || target.scheme() == QLatin1String("mailto");
+namespace {
+
+// The fields of a mail address that only fill in a message (RFC 6068); field names are not case
+// sensitive.
+bool message_field(const QString& name) {
+    static const char* const kFields[] = {"to", "cc", "bcc", "subject", "body"};
+    for (const char* field : kFields) {
+        if (name.compare(QLatin1String(field), Qt::CaseInsensitive) == 0) {
+            return true;
+        }
+    }
+    return false;
 }
 
-void open_outside(const QUrl& target) {
-    if (opens_outside(target)) {
-        QDesktopServices::openUrl(target);
+QUrl mail_address(const QUrl& target) {
+    QUrlQuery kept;
+    for (const auto& [name, value] : QUrlQuery(target).queryItems(QUrl::FullyEncoded)) {
+        if (message_field(QUrl::fromPercentEncoding(name.toUtf8()))) {
+            kept.addQueryItem(name, value);
+        }
     }
+    QUrl address = target;
+    address.setFragment(QString());
+    if (kept.isEmpty()) {
+        address.setQuery(QString());
+    } else {
+        address.setQuery(kept.query(QUrl::FullyEncoded), QUrl::StrictMode);
+    }
+    return address;
+}
+
+} // namespace
+
+bool opens_outside(const QUrl& target) {
+    return target.isValid() && (target.scheme() == QLatin1String("https") ||
+                                target.scheme() == QLatin1String("mailto"));
+}
+
+std::optional<QUrl> outside_address(const QUrl& target) {
+    if (!opens_outside(target)) {
+        return std::nullopt;
+    }
+    if (target.scheme() == QLatin1String("mailto")) {
+        return mail_address(target);
+    }
+    return target;
+}
+
+bool WayOut::offer(const QUrl& target, bool by_person) {
+    if (!by_person) {
+        return false;
+    }
+    const std::optional<QUrl> address = outside_address(target);
+    if (!address || !budget_.take(std::chrono::steady_clock::now())) {
+        return false;
+    }
+    // A failure of the system's opener is not ours to report.
+    QDesktopServices::openUrl(*address);
+    return true;
 }
 
 } // namespace harlune

@@ -63,6 +63,8 @@ TEST_F(ConsoleCommandsTest, OnlyTheMainWindowsPageMayCall) {
         {QStringLiteral("main"), QStringLiteral("console")},
         {QStringLiteral("dashboard"), QStringLiteral("dashboard")},
         {QStringLiteral("main"), QStringLiteral("Main")},
+        // Another document in the main window's own view.
+        {QStringLiteral("main"), QStringLiteral("main"), false},
     };
     for (const Caller& caller : others) {
         for (const auto& [name, args] : {
@@ -91,7 +93,7 @@ TEST_F(ConsoleCommandsTest, ArgumentsAreDecodedBeforeTheWindowCheck) {
 }
 
 TEST_F(ConsoleCommandsTest, TheMainPagesRefusalsOpenNothing) {
-    const Caller main_page{QStringLiteral("main"), QStringLiteral("main")};
+    const Caller main_page{QStringLiteral("main"), QStringLiteral("main"), true};
     struct Case {
         QString name;
         json args;
@@ -126,7 +128,7 @@ TEST_F(ConsoleCommandsTest, AHostWithoutTheConsoleDoesNotServeThem) {
     for (const char* name : {"console_show", "console_bounds", "console_hide", "open_dashboard"}) {
         std::optional<Outcome> answer;
         without_console.dispatch(QLatin1String(name), json::object(),
-                                 {QStringLiteral("main"), QStringLiteral("main")},
+                                 {QStringLiteral("main"), QStringLiteral("main"), true},
                                  [&](const Outcome& outcome) { answer = outcome; });
         ASSERT_TRUE(answer.has_value()) << name;
         EXPECT_EQ(answer->failure, QStringLiteral("Command %1 not found").arg(QLatin1String(name)));

@@ -27,7 +27,7 @@ using harlune::Caller;
 using harlune::Outcome;
 using json = nlohmann::json;
 
-const Caller kMainPage{QStringLiteral("main"), QStringLiteral("main")};
+const Caller kMainPage{QStringLiteral("main"), QStringLiteral("main"), true};
 
 class DispatcherTest : public ::testing::Test {
 protected:
@@ -148,9 +148,11 @@ TEST_F(DispatcherTest, RefusesBeforeRunning) {
 
 TEST_F(DispatcherTest, OnlyTheMainWindowsPageMayCall) {
     const Caller others[] = {
-        {QStringLiteral("main"), QStringLiteral("console")},
-        {QStringLiteral("dashboard"), QStringLiteral("dashboard")},
-        {QStringLiteral("Main"), QStringLiteral("main")},
+        {QStringLiteral("main"), QStringLiteral("console"), true},
+        {QStringLiteral("dashboard"), QStringLiteral("dashboard"), true},
+        {QStringLiteral("Main"), QStringLiteral("main"), true},
+        // Another document in the main window's own view.
+        {QStringLiteral("main"), QStringLiteral("main"), false},
     };
     for (const Caller& caller : others) {
         for (const auto& [name, args] :

@@ -1,0 +1,24 @@
+#pragma once
+
+#include "console/open_outside.h"
+
+#include <QWebEnginePage>
+
+namespace harlune {
+
+// The main window's page: it only ever shows the program's own page. Every other navigation of
+// it (a link, a script, a form, a dropped address or file, a new window) is cancelled; a web page
+// over https or a mail address that a person asked for goes to the system instead.
+class MainPage : public QWebEnginePage {
+    Q_OBJECT
+public:
+    MainPage(QWebEngineProfile* profile, QObject* parent);
+
+protected:
+    bool acceptNavigationRequest(const QUrl& url, NavigationType type, bool isMainFrame) override;
+
+private:
+    WayOut way_out_;
+};
+
+} // namespace harlune

@@ -1,0 +1,266 @@
+// What may come into the program's views and what may go out of them, tried as a hostile page
+// would: the main view keeps the program's page, the console's views keep their console and load
+// web frames only, and only a person's action reaches the system's opener, a few times a minute.
+import assert from 'node:assert/strict';
+import { chmodSync, existsSync, mkdirSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
+import { tmpdir } from 'node:os';
+import { join } from 'node:path';
+import { after, before, test } from 'node:test';
+import { MAIN_PAGE_URL, assertOnlyHostLog, installWithFakeAgent, startHost } from './lib/app.mjs';
+import { attachTestClient, call, waitForEvent } from './lib/channel.mjs';
+import { startConsole } from './lib/console.mjs';
+import { startElsewhere } from './lib/elsewhere.mjs';
+import { patience, until } from './lib/until.mjs';
+
+// The dev and ci builds' built-in service address is http://127.0.0.1:47615/api.
+const CONSOLE_PORT = 47615;
+const OK = { ok: true, value: null };
+const RECT = { x: 180, y: 40, width: 640, height: 480 };
+
+let root;
+let opened; // the file in which the system's opener records what it was asked to open
+let console1;
+let console2;
+let elsewhere;
+let host;
+let pane;
+
+function allPages() {
+  return host.browser.contexts().flatMap((context) => context.pages());
+}
+
+function newPage(known, prefix) {
+  return until(`a new page at ${prefix}`, () =>
+    allPages().find((page) => !known.includes(page) && page.url().startsWith(prefix)),
+  );
+}
+
+function openedAddresses() {
+  return existsSync(opened) ? readFileSync(opened, 'utf8').split('\n').filter(Boolean) : [];
+}
+
+// Waits until the opener got `address`: the host decides on a view's navigations in order, so
+// whatever was asked before it has been decided by then.
+function openerGot(address) {
+  return until(`the opener called for ${address}`, () => openedAddresses().includes(address));
+}
+
+// A person's click at the middle of the element: the engine takes it as a user's action.
+async function clickAt(page, selector) {
+  const [x, y] = await until(`${selector} on the page`, () =>
+    page.evaluate((s) => {
+      const box = document.querySelector(s)?.getBoundingClientRect();
+      return box ? [box.x + box.width / 2, box.y + box.height / 2] : null;
+    }, selector),
+  );
+  await page.mouse.click(x, y);
+}
+
+// Puts links at the top of the page, each { id, href, target }.
+function addLinks(page, links) {
+  return page.evaluate((given) => {
+    for (const { id, href, target } of given) {
+      const link = document.createElement('a');
+      link.id = id;
+      link.href = href;
+      link.target = target ?? '';
+      link.textContent = id;
+      link.style.cssText = 'display:block; position:relative; z-index:99999; font-size:20px';
+      document.body.prepend(link);
+    }
+  }, links);
+}
+
+before(async () => {
+  root = mkdtempSync(join(tmpdir(), 'harlune-boundaries-e2e-'));
+  opened = join(root, 'opened.txt');
+  // The system's opener, first on the path: it only writes down what it was given.
+  const bin = join(root, 'bin');
+  mkdirSync(bin);
+  writeFileSync(join(bin, 'xdg-open'), `#!/bin/sh\nprintf '%s\\n' "$@" >> '${opened}'\n`);
+  chmodSync(join(bin, 'xdg-open'), 0o755);
+  delete process.env.BROWSER;
+  delete process.env.DEFAULT_BROWSER;
+
+  console1 = await startConsole({ port: CONSOLE_PORT });
+  console2 = await startConsole({ port: 0 });
+  elsewhere = await startElsewhere();
+
+  // An agent that names another console once asked to.
+  host = await startHost({
+    binary: installWithFakeAgent(join(root, 'install')),
+    env: {
+      PATH: `${bin}:${process.env.PATH}`,
+      HARLUNE_FAKE_AGENT_MODE: 'dashboard_on_hello',
+      HARLUNE_FAKE_AGENT_DASHBOARD_URL: console2.base,
+      HARLUNE_AGENT_HOME: join(root, 'agent-home'),
+    },
+  });
+  await host.page.waitForFunction(() => typeof window.QWebChannel === 'function' && window.qt, undefined, {
+    polling: 100,
+    timeout: patience(30000),
+  });
+  await attachTestClient(host.page);
+  assert.deepEqual(await call(host.page, 'console_show', { path: '/dev/links', bounds: RECT }), OK);
+  pane = await until('the pane on the links page', () =>
+    allPages().find((page) => page.url() === `${console1.base}/dev/links`),
+  );
+  await pane.waitForSelector('#move-in-place');
+});
+
+after(async () => {
+  await host?.close();
+  await console1?.close();
+  await console2?.close();
+  await elsewhere?.close();
+  if (root) {
+    rmSync(root, { recursive: true, force: true });
+  }
+});
+
+test('links in the main page never take it off the program’s page', async () => {
+  assert.deepEqual(await call(host.page, 'console_hide'), OK);
+  await host.page.evaluate(() => {
+    window.keptByTheTest = 'still here';
+  });
+  const port = new URL(elsewhere.origin).port;
+  const away = [
+    `${elsewhere.origin}/bridge.html`,
+    `http://localhost:${port}/bridge.html`,
+    'qrc:/page/index.html',
+    'file:///etc/passwd',
+    'http://example.org/harlune-main-http',
+  ];
+  const marker = 'https://example.org/harlune-main-marker';
+  for (const [i, href] of [...away, marker].entries()) {
+    await addLinks(host.page, [{ id: `away-${i}`, href }]);
+    await host.page.evaluate((id) => document.getElementById(id).click(), `away-${i}`);
+  }
+  await openerGot(marker);
+  assert.equal(host.page.url(), MAIN_PAGE_URL);
+  assert.equal(await host.page.evaluate(() => window.keptByTheTest), 'still here');
+  assert.deepEqual(openedAddresses(), [marker], 'only the https link reached the opener');
+  assert.deepEqual(elsewhere.paths(), [], 'no page elsewhere was asked for');
+});
+
+test('an empty document the engine makes in the main view gives way to the page again', async () => {
+  await addLinks(host.page, [{ id: 'blank', href: 'about:blank' }]);
+  await host.page.evaluate(() => document.getElementById('blank').click());
+  await until('the program’s page drawn anew', () =>
+    host.page
+      .evaluate(() => window.keptByTheTest === undefined && !!document.querySelector('#app')?.childElementCount)
+      .catch(() => false),
+  );
+  assert.equal(host.page.url(), MAIN_PAGE_URL);
+  await host.page.waitForFunction(() => typeof window.QWebChannel === 'function' && window.qt, undefined, {
+    polling: 100,
+    timeout: patience(30000),
+  });
+  await attachTestClient(host.page);
+  assert.equal((await call(host.page, 'app_info')).ok, true);
+});
+
+test('a page loaded elsewhere finds no bridge and calls no command', async () => {
+  assert.deepEqual(await call(host.page, 'console_show', { path: null, bounds: RECT }), OK);
+  await pane.evaluate((src) => {
+    const frame = document.createElement('iframe');
+    frame.src = src;
+    document.body.append(frame);
+  }, `${elsewhere.origin}/bridge.html`);
+  const reports = () => elsewhere.paths().filter((p) => p.startsWith('/report?'));
+  await until('the framed page reporting', () => reports().length > 0);
+  assert.deepEqual(reports(), ['/report?what=no+bridge']);
+  assert.equal((await call(host.page, 'app_info')).ok, true, 'the page itself still may');
+});
+
+test('frames in the pane load web pages only', async () => {
+  const refused = ['qrc:/page/index.html', 'file:///etc/passwd', 'harlune://app/index.html', 'qrc:/'];
+  await pane.evaluate((sources) => {
+    for (const src of sources) {
+      const frame = document.createElement('iframe');
+      frame.src = src;
+      document.body.append(frame);
+    }
+  }, [...refused, `${elsewhere.origin}/plain.html`]);
+  // The web frame, asked for last, is there: the frames before it were decided.
+  const plain = await until('the web frame loaded', () =>
+    pane.frames().find((frame) => frame.url() === `${elsewhere.origin}/plain.html`),
+  );
+  await plain.waitForSelector('#plain');
+  // A refused frame stays on its first empty document (no address yet, or about:blank), or shows
+  // the engine's blocked or error page.
+  const others = pane
+    .frames()
+    .filter((frame) => frame !== pane.mainFrame() && !frame.url().startsWith(elsewhere.origin))
+    .map((frame) => frame.url());
+  assert.equal(others.length, refused.length);
+  for (const url of others) {
+    assert.match(url, /^(|about:blank|about:blank#blocked|chrome-error:\/\/chromewebdata\/)$/);
+  }
+});
+
+test('a sign-in host on another port does not load in the pane', async () => {
+  const address = 'https://accounts.google.com:8443/';
+  await addLinks(pane, [{ id: 'sign-in-port', href: address }]);
+  await clickAt(pane, '#sign-in-port');
+  // Cancelled in the pane; a person's https link goes to the browser.
+  await openerGot(address);
+  assert.equal(pane.url(), `${console1.base}/dev/links`);
+});
+
+test('new windows without a click never reach the opener; one click does, once', async () => {
+  await pane.evaluate((src) => {
+    const frame = document.createElement('iframe');
+    frame.src = src;
+    document.body.append(frame);
+  }, `${elsewhere.origin}/flood.html`);
+  await until(`the flood over (asked: ${elsewhere.paths().join(' ')})`, () =>
+    elsewhere.paths().includes('/flooded'),
+  );
+  const address = 'https://example.org/harlune-one-click';
+  await addLinks(pane, [{ id: 'one-click', href: address, target: '_blank' }]);
+  await clickAt(pane, '#one-click');
+  await openerGot(address);
+  const flood = openedAddresses().filter((a) => a.includes('harlune-flood-'));
+  assert.deepEqual(flood, []);
+  assert.equal(openedAddresses().filter((a) => a === address).length, 1);
+});
+
+test('a mail link reaches the opener without attachments', async () => {
+  await addLinks(pane, [
+    {
+      id: 'mail-attach',
+      href: 'mailto:help@harlune.test?subject=Hello&attach=/etc/passwd&ATTACHMENT=%2Fetc%2Fshadow&body=Hi',
+    },
+  ]);
+  await clickAt(pane, '#mail-attach');
+  await until('the mail address at the opener', () =>
+    openedAddresses().some((a) => a.startsWith('mailto:help@harlune.test?')),
+  );
+  assert.deepEqual(
+    openedAddresses().filter((a) => a.startsWith('mailto:')),
+    ['mailto:help@harlune.test?subject=Hello&body=Hi'],
+  );
+});
+
+test('after the agent names a new console, open_dashboard shows the new one', async () => {
+  const known = allPages();
+  assert.deepEqual(await call(host.page, 'open_dashboard', { path: '/dev/links' }), OK);
+  const first = await newPage(known, `${console1.base}/dev/links`);
+  await first.waitForSelector('#move-in-place');
+  assert.equal((await call(host.page, 'agent', { cmd: 'hello' })).ok, true);
+  await waitForEvent(
+    host.page,
+    'agent',
+    (p) => p.event === 'status' && p.data?.dashboard_url === console2.base,
+  );
+  assert.deepEqual(await call(host.page, 'open_dashboard', { path: '/dev/links' }), OK);
+  const second = await until('the dashboard on the new console', () =>
+    allPages().find((page) => page.url() === `${console2.base}/dev/links`),
+  );
+  await second.waitForSelector('#move-in-place');
+});
+
+test('standard error holds only the host’s own log lines', () => {
+  assertOnlyHostLog(host);
+});
