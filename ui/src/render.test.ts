@@ -2,20 +2,16 @@
 import { afterEach, beforeEach, describe, expect, test, vi } from 'vitest';
 import { ERROR_TEXT, plainError } from './errors';
 import { FR } from './i18n';
-import { drawWindow } from './drawing';
-import { freshState, setDraw, state, update } from './state';
+import { state, update } from './state';
 import { host } from './testing/fake-bridge';
+import { freshWindow, settle } from './testing/window';
 
 vi.mock('./bridge', () => import('./testing/fake-bridge'));
 
 let app: HTMLElement;
 
 beforeEach(() => {
-  Object.assign(state, freshState());
-  host.reset();
-  document.body.innerHTML = '<div id="app"></div>';
-  app = document.getElementById('app') as HTMLElement;
-  setDraw(drawWindow);
+  app = freshWindow();
   vi.spyOn(console, 'warn').mockImplementation(() => {});
 });
 
@@ -24,7 +20,6 @@ afterEach(() => {
 });
 
 const text = (selector: string) => app.querySelector(selector)?.textContent ?? null;
-const settle = () => new Promise<void>((resume) => setTimeout(resume, 0));
 
 describe('render', () => {
   test('says Starting… until the agent says where to open', () => {

@@ -1,23 +1,19 @@
 // @vitest-environment happy-dom
 // The computer's screens drawn from the state record, and what their buttons ask of the agent.
 import { afterEach, beforeEach, describe, expect, test, vi } from 'vitest';
-import { drawWindow } from './drawing';
 import { ERROR_TEXT } from './errors';
 import { FR } from './i18n';
 import type { ConsentReply, Status } from './records';
-import { freshState, setDraw, state, update } from './state';
+import { state, update } from './state';
 import { host } from './testing/fake-bridge';
+import { freshWindow, settle } from './testing/window';
 
 vi.mock('./bridge', () => import('./testing/fake-bridge'));
 
 let app: HTMLElement;
 
 beforeEach(() => {
-  Object.assign(state, freshState());
-  host.reset();
-  document.body.innerHTML = '<div id="app"></div>';
-  app = document.getElementById('app') as HTMLElement;
-  setDraw(drawWindow);
+  app = freshWindow();
   vi.spyOn(console, 'warn').mockImplementation(() => {});
 });
 
@@ -25,7 +21,6 @@ afterEach(() => {
   vi.restoreAllMocks();
 });
 
-const settle = () => new Promise<void>((resume) => setTimeout(resume, 0));
 const all = (selector: string) =>
   [...app.querySelectorAll(selector)].map((element) => element.textContent ?? '');
 const text = (selector: string) => app.querySelector(selector)?.textContent ?? null;

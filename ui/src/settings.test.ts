@@ -1,24 +1,20 @@
 // @vitest-environment happy-dom
 // The Settings screen: its sections for each state, and what its controls ask of the host.
 import { afterEach, beforeEach, describe, expect, test, vi } from 'vitest';
-import { drawWindow } from './drawing';
 import { ERROR_TEXT } from './errors';
 import { FR } from './i18n';
 import { loadConsent } from './refresh';
-import { freshState, setDraw, state, update, type State } from './state';
+import { state, update, type State } from './state';
 import { host } from './testing/fake-bridge';
+import { freshWindow, settle } from './testing/window';
 
 vi.mock('./bridge', () => import('./testing/fake-bridge'));
 
 let app: HTMLElement;
 
 beforeEach(() => {
-  Object.assign(state, freshState());
-  host.reset();
-  document.body.innerHTML = '<div id="app"></div>';
+  app = freshWindow();
   document.documentElement.lang = 'en';
-  app = document.getElementById('app') as HTMLElement;
-  setDraw(drawWindow);
   vi.spyOn(console, 'warn').mockImplementation(() => {});
 });
 
@@ -26,7 +22,6 @@ afterEach(() => {
   vi.restoreAllMocks();
 });
 
-const settle = () => new Promise<void>((resume) => setTimeout(resume, 0));
 const all = (selector: string) =>
   [...app.querySelectorAll(selector)].map((element) => element.textContent ?? '');
 const text = (selector: string) => app.querySelector(selector)?.textContent ?? null;

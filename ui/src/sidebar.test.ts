@@ -3,25 +3,21 @@
 // palette's keys and its hold on the focus.
 import { afterEach, beforeEach, describe, expect, test, vi } from 'vitest';
 import { tabFor } from './console-nav';
-import { drawWindow } from './drawing';
 import { installKeys } from './keys';
 import { COLLAPSED_KEY, RAIL_KEY } from './rail';
-import { freshState, setDraw, state, update } from './state';
+import { state, update } from './state';
 import { host } from './testing/fake-bridge';
+import { freshWindow } from './testing/window';
 
 vi.mock('./bridge', () => import('./testing/fake-bridge'));
 
 let app: HTMLElement;
 
 beforeEach(() => {
-  Object.assign(state, freshState());
-  host.reset();
+  app = freshWindow();
   host.on('console_show', () => null).on('console_hide', () => null);
   host.on('console_bounds', () => null);
   window.localStorage.clear();
-  document.body.innerHTML = '<div id="app"></div>';
-  app = document.getElementById('app') as HTMLElement;
-  setDraw(drawWindow);
   Object.assign(window, { innerWidth: 1200 });
 });
 

@@ -2,11 +2,11 @@
 // Turn on, Accept, Stop and asking again, against a scripted host, drawn in the real window.
 import { afterEach, beforeEach, describe, expect, test, vi } from 'vitest';
 import { act } from './act';
-import { drawWindow } from './drawing';
 import { onConsoleNav } from './events';
 import { recheck, recheckIfWaiting } from './recheck';
-import { freshState, setDraw, state, update } from './state';
+import { state, update } from './state';
 import { host, never } from './testing/fake-bridge';
+import { freshWindow, settle } from './testing/window';
 import { acceptAudit, control, turnOn } from './turn-on';
 
 vi.mock('./bridge', () => import('./testing/fake-bridge'));
@@ -19,15 +19,11 @@ const PAUSED = { enrolled: true, connected: true, running: true, capture: { stat
 let app: HTMLElement;
 
 beforeEach(() => {
-  Object.assign(state, freshState());
-  host.reset();
+  app = freshWindow();
   host.onAgent('consent', () => state.consent ?? {});
   host.onAgent('watching_today', () => ({ steps: 12, apps: 3 }));
   host.onAgent('needs_you', () => ({ roles: ['member'] }));
   host.on('app_info', () => ({}));
-  document.body.innerHTML = '<div id="app"></div>';
-  app = document.getElementById('app') as HTMLElement;
-  setDraw(drawWindow);
   vi.spyOn(console, 'warn').mockImplementation(() => {});
 });
 
@@ -35,7 +31,6 @@ afterEach(() => {
   vi.restoreAllMocks();
 });
 
-const settle = () => new Promise<void>((resume) => setTimeout(resume, 0));
 const text = () => app.querySelector('main')?.textContent ?? '';
 const buttons = () => [...app.querySelectorAll('main button')].map((b) => b.textContent);
 function click(label: string): void {
