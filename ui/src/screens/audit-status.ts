@@ -4,13 +4,13 @@ import { h, type ComponentChild } from 'preact';
 import { actButton, button } from '../act';
 import { auditCase, auditHeading, auditSubline } from '../audit';
 import { t } from '../derived';
-import { signOutNow } from '../flows';
 import { auditActions, needsPermission, todayWords, watching, type AuditAction } from '../model';
 import { recheck } from '../recheck';
 import { state, update } from '../state';
 import { control, stopAndDelete, turnOn } from '../turn-on';
 import { consentNotice, factsList, onboardingHintView, whoLine } from './audit-parts';
 import { capturedCard, capturedShown } from './captured-card';
+import { removedNote } from './connection-card';
 import { permissionCard } from './permission-card';
 import { recordingHead } from './recording-card';
 import { asksView, outcomeNote } from './turn-on-parts';
@@ -42,18 +42,7 @@ function removed(): ComponentChild {
   return card(
     'off',
     h('h2', null, t('Removed')),
-    h(
-      'p',
-      { class: 'note' },
-      t(
-        'This computer was removed from your organization. Connect it again with a new invitation.',
-      ),
-    ),
-    h(
-      'div',
-      { class: 'row' },
-      button(t('Connect again'), signOutNow, { kind: 'primary', wayOut: true }),
-    ),
+    ...removedNote(),
   );
 }
 

@@ -39,6 +39,24 @@ function head(link: Link): ComponentChild {
   );
 }
 
+/** What a removed computer says, and its one way on: the one-click sign-out. */
+export function removedNote(): ComponentChild[] {
+  return [
+    h(
+      'p',
+      { class: 'note' },
+      t(
+        'This computer was removed from your organization. Connect it again with a new invitation.',
+      ),
+    ),
+    h(
+      'div',
+      { class: 'row' },
+      button(t('Connect again'), signOutNow, { kind: 'primary', wayOut: true }),
+    ),
+  ];
+}
+
 function warning(link: Link): ComponentChild[] {
   if (link === 'offline') {
     return [
@@ -50,20 +68,7 @@ function warning(link: Link): ComponentChild[] {
     ];
   }
   if (link === 'removed') {
-    return [
-      h(
-        'p',
-        { class: 'note' },
-        t(
-          'This computer was removed from your organization. Connect it again with a new invitation.',
-        ),
-      ),
-      h(
-        'div',
-        { class: 'row' },
-        button(t('Connect again'), signOutNow, { kind: 'primary', wayOut: true }),
-      ),
-    ];
+    return removedNote();
   }
   return [];
 }
