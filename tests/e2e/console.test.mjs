@@ -2,14 +2,15 @@
 // console: what they show, where their pages may go, what the main page hears of them.
 import assert from 'node:assert/strict';
 import { spawnSync } from 'node:child_process';
-import { chmodSync, existsSync, mkdirSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
+import { existsSync, mkdtempSync, readFileSync, rmSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { fileURLToPath } from 'node:url';
 import { after, before, test } from 'node:test';
-import { assertOnlyHostLog, installWithFakeAgent, startHost } from './lib/app.mjs';
-import { attachTestClient, call, waitForEvent } from './lib/channel.mjs';
+import { assertOnlyHostLog } from './lib/app.mjs';
+import { call, waitForEvent } from './lib/channel.mjs';
 import { startConsole } from './lib/console.mjs';
+import { recordingOpener, startHostNamingConsole } from './lib/second-console.mjs';
 import { lastRead, patience, until } from './lib/until.mjs';
 
 // The dev and ci builds' built-in service address is http://127.0.0.1:47615/api.
@@ -114,33 +115,14 @@ function visibleHarluneWindows() {
 
 before(async () => {
   root = mkdtempSync(join(tmpdir(), 'harlune-console-e2e-'));
-  opened = join(root, 'opened.txt');
-  // The system's opener, first on the path: it only writes down what it was given.
-  const bin = join(root, 'bin');
-  mkdirSync(bin);
-  writeFileSync(join(bin, 'xdg-open'), `#!/bin/sh\nprintf '%s\\n' "$@" >> '${opened}'\n`);
-  chmodSync(join(bin, 'xdg-open'), 0o755);
-  delete process.env.BROWSER;
-  delete process.env.DEFAULT_BROWSER;
+  let bin;
+  ({ bin, opened } = recordingOpener(root));
 
   console1 = await startConsole({ port: CONSOLE_PORT });
   console2 = await startConsole({ port: 0 });
 
   // A copy of the program beside an agent that names another console once asked to.
-  host = await startHost({
-    binary: installWithFakeAgent(join(root, 'install')),
-    env: {
-      PATH: `${bin}:${process.env.PATH}`,
-      HARLUNE_FAKE_AGENT_MODE: 'dashboard_on_hello',
-      HARLUNE_FAKE_AGENT_DASHBOARD_URL: console2.base,
-      HARLUNE_AGENT_HOME: join(root, 'agent-home'),
-    },
-  });
-  await host.page.waitForFunction(() => typeof window.QWebChannel === 'function' && window.qt, undefined, {
-    polling: 100,
-    timeout: patience(30000),
-  });
-  await attachTestClient(host.page);
+  host = await startHostNamingConsole({ root, bin, secondConsole: console2.base });
 });
 
 after(async () => {

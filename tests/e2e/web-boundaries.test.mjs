@@ -2,13 +2,14 @@
 // would: the main view keeps the program's page, the console's views keep their console and load
 // web frames only, and only a person's action reaches the system's opener, a few times a minute.
 import assert from 'node:assert/strict';
-import { chmodSync, existsSync, mkdirSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
+import { existsSync, mkdtempSync, readFileSync, rmSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { after, before, test } from 'node:test';
-import { MAIN_PAGE_URL, assertOnlyHostLog, installWithFakeAgent, startHost } from './lib/app.mjs';
+import { MAIN_PAGE_URL, assertOnlyHostLog } from './lib/app.mjs';
 import { attachTestClient, call, waitForEvent } from './lib/channel.mjs';
 import { startConsole } from './lib/console.mjs';
+import { recordingOpener, startHostNamingConsole } from './lib/second-console.mjs';
 import { startElsewhere } from './lib/elsewhere.mjs';
 import { patience, until } from './lib/until.mjs';
 
@@ -73,34 +74,15 @@ function addLinks(page, links) {
 
 before(async () => {
   root = mkdtempSync(join(tmpdir(), 'harlune-boundaries-e2e-'));
-  opened = join(root, 'opened.txt');
-  // The system's opener, first on the path: it only writes down what it was given.
-  const bin = join(root, 'bin');
-  mkdirSync(bin);
-  writeFileSync(join(bin, 'xdg-open'), `#!/bin/sh\nprintf '%s\\n' "$@" >> '${opened}'\n`);
-  chmodSync(join(bin, 'xdg-open'), 0o755);
-  delete process.env.BROWSER;
-  delete process.env.DEFAULT_BROWSER;
+  let bin;
+  ({ bin, opened } = recordingOpener(root));
 
   console1 = await startConsole({ port: CONSOLE_PORT });
   console2 = await startConsole({ port: 0 });
   elsewhere = await startElsewhere();
 
   // An agent that names another console once asked to.
-  host = await startHost({
-    binary: installWithFakeAgent(join(root, 'install')),
-    env: {
-      PATH: `${bin}:${process.env.PATH}`,
-      HARLUNE_FAKE_AGENT_MODE: 'dashboard_on_hello',
-      HARLUNE_FAKE_AGENT_DASHBOARD_URL: console2.base,
-      HARLUNE_AGENT_HOME: join(root, 'agent-home'),
-    },
-  });
-  await host.page.waitForFunction(() => typeof window.QWebChannel === 'function' && window.qt, undefined, {
-    polling: 100,
-    timeout: patience(30000),
-  });
-  await attachTestClient(host.page);
+  host = await startHostNamingConsole({ root, bin, secondConsole: console2.base });
   assert.deepEqual(await call(host.page, 'console_show', { path: '/dev/links', bounds: RECT }), OK);
   pane = await until('the pane on the links page', () =>
     allPages().find((page) => page.url() === `${console1.base}/dev/links`),
