@@ -25,6 +25,7 @@ const CONSOLE_PORT = 47615;
 // Gentle: every reading is retroactive, so asking more often would only disturb what is measured.
 const POLL_MS = 150;
 const PATIENCE_MS = 60000;
+const HIDDEN_MS = 15000;
 // What our page shows before its own first drawing: the header and the "Starting…" line.
 const BEFORE_FIRST_DRAWING = 'header.top, .boot';
 
@@ -83,8 +84,10 @@ function freePort() {
   });
 }
 
-async function waitFor(what, check, child) {
-  const deadline = Date.now() + PATIENCE_MS;
+// The first truthy value of `check`, asked every POLL_MS while the program runs. After `patience`
+// it fails, or resolves with null when the wait was `optional`.
+async function waitFor(what, check, child, { patience = PATIENCE_MS, optional = false } = {}) {
+  const deadline = Date.now() + patience;
   for (;;) {
     if (child.exitCode !== null || child.signalCode !== null) {
       throw new Error(`the program ended (${child.exitCode ?? child.signalCode}) before ${what}`);
@@ -94,7 +97,10 @@ async function waitFor(what, check, child) {
       return value;
     }
     if (Date.now() > deadline) {
-      throw new Error(`waited ${PATIENCE_MS / 1000} s in vain for ${what}`);
+      if (optional) {
+        return null;
+      }
+      throw new Error(`waited ${patience / 1000} s in vain for ${what}`);
     }
     await sleep(POLL_MS);
   }
@@ -156,10 +162,14 @@ async function watchStart(child, port, program, set, consoleOrigin) {
   const onConsole = (target) => target.url.startsWith(consoleOrigin);
   const isMain = (target) => !onConsole(target) && target.url !== 'about:blank';
   const targetWhere = async (which) => (await pageTargets(port)).find(which);
-  const main = await waitFor('the main page', () => targetWhere(isMain), child);
   if (set.minimized) {
+    // A hidden program need not load its page before it is shown: then it is as settled as its
+    // floor is once the time to load it has passed.
+    const patience = HIDDEN_MS;
+    await waitFor('the main page', () => targetWhere(isMain), child, { patience, optional: true });
     return {};
   }
+  const main = await waitFor('the main page', () => targetWhere(isMain), child);
   const connections = [await connectTarget(main)];
   try {
     const page = connections[0];
