@@ -58,6 +58,7 @@ const PROGRAMS = {
 // Every set runs both programs once a round. Start times and memory are read where they mean
 // most: the sign-in and the memory with the pane shown while not connected; the page's own first
 // screen once connected, where it draws the computer's home (not connected, the pane covers it).
+// The floor has no agent: connected as far as it can be, it shows the same pages.
 const SETS = [
   { name: 'shown', minimized: false, connected: false, pane: true },
   { name: 'hidden', minimized: true, connected: false },
@@ -89,7 +90,7 @@ function freePort() {
 async function waitFor(what, check, child, { patience = PATIENCE_MS, optional = false } = {}) {
   const deadline = Date.now() + patience;
   for (;;) {
-    if (child.exitCode !== null || child.signalCode !== null) {
+    if (!running(child)) {
       throw new Error(`the program ended (${child.exitCode ?? child.signalCode}) before ${what}`);
     }
     const value = await check();
@@ -144,13 +145,21 @@ function environment(sandbox, devtoolsPort) {
   };
 }
 
-async function stop(child, tree) {
-  if (child.exitCode === null && child.signalCode === null) {
-    const ended = new Promise((done) => child.once('exit', done));
-    process.kill(child.pid, 'SIGTERM');
-    await Promise.race([ended, sleep(PATIENCE_MS)]);
+function running(child) {
+  return child.exitCode === null && child.signalCode === null;
+}
+
+// Ends the program and whatever of its tree outlives it. Only a program not yet seen to end is
+// looked into: a pid seen ended may already name another process.
+async function stop(child) {
+  if (!running(child)) {
+    return;
   }
-  // Whatever of the tree outlived its root, named by pid and start so that no other is touched.
+  const tree = members(child.pid);
+  const ended = new Promise((done) => child.once('exit', done));
+  process.kill(child.pid, 'SIGTERM');
+  await Promise.race([ended, sleep(PATIENCE_MS)]);
+  // Named by pid and start, so that no other process is touched.
   for (const { pid } of stillRunning(tree)) {
     process.kill(pid, 'SIGKILL');
   }
@@ -207,7 +216,6 @@ async function runOnce(name, set, server) {
   const program = PROGRAMS[name];
   const sandbox = makeSandbox();
   let child;
-  let tree = [];
   try {
     if (set.connected && name === 'harlune') {
       await connectComputer(server, sandbox.path('home'));
@@ -224,11 +232,9 @@ async function runOnce(name, set, server) {
     const start = await watchStart(child, port, program, set, server.origin);
     // No DevTools connection stays open from here: it would wake the engine.
     await sleep(settleMs);
-    tree = members(child.pid);
     const before = treeSwitches(child.pid);
     await sleep(windowMs);
     const after = treeSwitches(child.pid);
-    tree = members(child.pid);
     const since = (at) => (at === null || at === undefined ? null : at - spawnedAt);
     return {
       paint: since(start.paint),
@@ -242,7 +248,7 @@ async function runOnce(name, set, server) {
     throw new Error(`${name} (${set.name}): ${error.message}${said ? `\n${said}` : ''}`);
   } finally {
     if (child) {
-      await stop(child, tree.length > 0 ? tree : members(child.pid));
+      await stop(child);
     }
     rmSync(sandbox.root, { recursive: true, force: true });
   }
