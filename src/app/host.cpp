@@ -198,8 +198,8 @@ void Host::preload_sign_in() {
     if (connected_here(agent_home(QProcessEnvironment::systemEnvironment()))) {
         return;
     }
-    console_commands_->preload(connect_page_path(current_lang(state_)),
-                               window_->page_view()->geometry());
+    // The sign-in fills the window: the pane starts at the window's size.
+    console_commands_->preload(connect_page_path(current_lang(state_)), window_->rect());
 }
 
 void Host::start_update_loop() {
