@@ -22,7 +22,6 @@
 #include <QTemporaryDir>
 
 #include <algorithm>
-#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <cstdio>
@@ -257,7 +256,7 @@ double percentile(std::vector<double> values, double p) {
 }
 
 void print_row(const char* name, double bare, double link) {
-    std::printf("%-24s | %.1f µs | %.1f µs | %.2f ×\n", name, bare, link, link / bare);
+    std::printf("%-28s | %.1f µs | %.1f µs | %.2f ×\n", name, bare, link, link / bare);
     std::fflush(stdout);
 }
 
@@ -299,8 +298,8 @@ int main(int argc, char** argv) {
             time_round_trips(link, settings.round_trips, link_trips);
         }
     }
-    print_row("round trip, median", percentile(bare_trips, 50), percentile(link_trips, 50));
-    print_row("round trip, p95", percentile(bare_trips, 95), percentile(link_trips, 95));
+    print_row("link round trip, median", percentile(bare_trips, 50), percentile(link_trips, 50));
+    print_row("link round trip, p95", percentile(bare_trips, 95), percentile(link_trips, 95));
 
     std::vector<double> bare_lines;
     std::vector<double> link_lines;
@@ -310,6 +309,6 @@ int main(int argc, char** argv) {
         bare_lines.push_back(bare_event_lines(settings.event_lines));
         link_lines.push_back(link_event_lines(settings.event_lines));
     }
-    print_row("event line, median", percentile(bare_lines, 50), percentile(link_lines, 50));
+    print_row("link event line, median", percentile(bare_lines, 50), percentile(link_lines, 50));
     return 0;
 }
