@@ -1,7 +1,7 @@
-// The other end of the benchmarks' pipes, as plain as a process can be:
-//   pipe_peer echo      writes back every line it reads
-//   pipe_peer flood N   prints N status events, then ends at its first line of input (the
-//                       link's shutdown) or at the end of its input
+// The flooding end of the benchmark's event case, as plain as a process can be:
+//   pipe_peer flood N   prints "ready" and N status events, then answers its first line of
+//                       input (the link's shutdown) by its id and ends, or ends at the end of
+//                       its input
 
 #include <cstdio>
 #include <cstdlib>
@@ -15,24 +15,19 @@ constexpr char kEvent[] =
     "\"dashboard_url\":\"https://app.harlune.example/console\",\"capture\":{\"state\":"
     "\"recording\",\"until\":null,\"queued\":12}}}\n";
 
-int echo() {
-    char* line = nullptr;
-    std::size_t capacity = 0;
-    ssize_t length = 0;
-    while ((length = getline(&line, &capacity, stdin)) > 0) {
-        std::fwrite(line, 1, static_cast<std::size_t>(length), stdout);
-        std::fflush(stdout);
-    }
-    std::free(line);
-    return 0;
-}
-
 int flood(long count) {
+    std::fputs("{\"event\":\"ready\"}\n", stdout);
     for (long i = 0; i < count; ++i) {
         std::fwrite(kEvent, 1, sizeof kEvent - 1, stdout);
     }
     std::fflush(stdout);
+    std::string line;
     for (int c = std::fgetc(stdin); c != EOF && c != '\n'; c = std::fgetc(stdin)) {
+        line.push_back(static_cast<char>(c));
+    }
+    if (const auto id = line.find("\"id\":"); id != std::string::npos) {
+        const unsigned long long value = std::strtoull(line.c_str() + id + 5, nullptr, 10);
+        std::printf("{\"id\":%llu,\"ok\":true,\"result\":null}\n", value);
     }
     return 0;
 }
@@ -40,12 +35,9 @@ int flood(long count) {
 } // namespace
 
 int main(int argc, char** argv) {
-    if (argc >= 2 && std::strcmp(argv[1], "echo") == 0) {
-        return echo();
-    }
     if (argc >= 3 && std::strcmp(argv[1], "flood") == 0) {
         return flood(std::strtol(argv[2], nullptr, 10));
     }
-    std::fprintf(stderr, "usage: pipe_peer echo | pipe_peer flood N\n");
+    std::fprintf(stderr, "usage: pipe_peer flood N\n");
     return 2;
 }

@@ -6,7 +6,7 @@ import { text } from 'node:stream/consumers';
 
 // One frame at 60 Hz: a screen change should fit in it.
 const FRAME = '< 16.7 ms';
-const LINK_TARGETS = [[/round|request/i, '≤ 1.20 ×']];
+const LINK_TARGETS = [[/round trip/i, '≤ 1.20 ×']];
 
 function rowsOf(input) {
   const rows = [];
@@ -17,7 +17,7 @@ function rowsOf(input) {
       rows.push([fields[0], `floor ${fields[1]}`, fields[2], fields[3], fields[4]]);
     } else if (fields.length === 4 && fields[0] !== 'case') {
       const target = LINK_TARGETS.find(([pattern]) => pattern.test(fields[0]))?.[1] ?? '';
-      rows.push([`link: ${fields[0]}`, `bare ${fields[1]}`, fields[2], fields[3], target]);
+      rows.push([fields[0], `bare ${fields[1]}`, fields[2], fields[3], target]);
     } else if (drawing) {
       rows.push(['page drawing p50 (Chromium)', '', `${drawing[1]} ms`, '', '']);
       rows.push(['page drawing p95 (Chromium)', '', `${drawing[2]} ms`, '', FRAME]);

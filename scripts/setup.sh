@@ -12,7 +12,7 @@ packages=(
     qt6-base-dev qt6-webengine-dev qt6-webchannel-dev qt6-httpserver-dev qt6-websockets-dev
     nlohmann-json3-dev libsodium-dev libgl-dev
     # tests and benchmarks: test frameworks, a display, the X client library the window tests use
-    libgtest-dev libbenchmark-dev libx11-dev xvfb xauth xdotool x11-utils imagemagick dbus libglib2.0-bin
+    libgtest-dev libx11-dev xvfb xauth xdotool x11-utils imagemagick dbus libglib2.0-bin
     # a network of its own for the test run (ip, to bring its loopback up)
     iproute2
     # the page in a real browser

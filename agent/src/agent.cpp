@@ -1,6 +1,7 @@
 #include "agent.h"
 
 #include "line_io.h"
+#include "sync_pace.h"
 
 #include <algorithm>
 #include <chrono>
@@ -285,6 +286,7 @@ void Agent::sync() {
         return;
     }
     syncing_ = true;
+    sync_news_ = false;
     const std::uint64_t generation = generation_;
     exchange(ServerCall::Status, json::object(), [this, generation](Outcome outcome) {
         if (generation != generation_) {
@@ -300,6 +302,7 @@ void Agent::sync() {
                 return;
             }
             if (counts.ok()) {
+                sync_news_ = sync_news_ || counts_ != counts.value();
                 set_counts(counts.value());
             }
             sync_done();
@@ -309,9 +312,21 @@ void Agent::sync() {
 
 void Agent::sync_done() {
     syncing_ = false;
+    pace_syncs();
     if (sync_again_) {
         sync_again_ = false;
         sync();
+    }
+}
+
+void Agent::pace_syncs() {
+    if (!sync_timer_.isActive()) {
+        return;
+    }
+    const auto next = next_sync_wait(sync_wait_, setup_.settings.sync_every, sync_news_);
+    if (next != sync_wait_) {
+        sync_wait_ = next;
+        sync_timer_.start(next);
     }
 }
 
@@ -322,6 +337,7 @@ void Agent::take_org_status(const json& answer) {
         note("status: " + problem);
         return;
     }
+    sync_news_ = sync_news_ || !org_ || !(*org_ == *org);
     org_ = std::move(*org);
     const std::int64_t at = now();
     last_sync_ = at - at % kSyncShownTo;
@@ -348,6 +364,7 @@ void Agent::follow_server() {
         sync_timer_.stop();
         return;
     }
+    sync_wait_ = every;
     sync_timer_.start(every);
     sync();
 }

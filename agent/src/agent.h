@@ -19,6 +19,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -101,6 +102,8 @@ private:
     void follow_server();
     void take_org_status(const nlohmann::json& answer);
     void sync_done();
+    // Sets the wait before the next sync from what the last one brought.
+    void pace_syncs();
 
     AgentSetup setup_;
     Server& server_;
@@ -116,6 +119,9 @@ private:
     QTimer sync_timer_;
     bool syncing_ = false;
     bool sync_again_ = false;
+    // The wait between syncs now, and whether the sync under way brought anything new.
+    std::chrono::milliseconds sync_wait_{0};
+    bool sync_news_ = false;
     std::uint64_t generation_ = 0;
     std::optional<OrgStatus> org_;
     std::optional<std::int64_t> last_sync_;

@@ -22,6 +22,8 @@ struct OrgStatus {
     nlohmann::json watch;
 
     // nullopt, with `problem` set, when the answer is not such a record.
+    bool operator==(const OrgStatus&) const = default;
+
     static std::optional<OrgStatus> from_answer(const nlohmann::json& answer, std::string& problem);
 
     // Recording as the organisation allows it: off for its reason, or on again once it lets

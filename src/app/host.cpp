@@ -18,17 +18,21 @@
 #include "commands/host_commands.h"
 #include "console/console_pane.h"
 #include "console/console_request_guard.h"
+#include "console/console_url.h"
 #include "console/dashboard_window.h"
 #include "core/event_pump.h"
 #include "core/host_events.h"
 #include "core/identity.h"
+#include "core/language_in_force.h"
 #include "install/portable_install.h"
 #include "platform/open_at_login.h"
 #include "settings/settings_file.h"
+#include "sidecar/agent_home.h"
 #include "tray/tray.h"
 
 #include <QApplication>
 #include <QProcess>
+#include <QProcessEnvironment>
 #include <QThreadPool>
 #include <QWebEnginePage>
 #include <QWebEngineProfile>
@@ -182,9 +186,20 @@ std::optional<QString> Host::setup() {
     start_agent_supervisor();
     if (!launched_minimized(arguments_)) {
         show_main();
+        preload_sign_in();
     }
     start_update_loop();
     return std::nullopt;
+}
+
+void Host::preload_sign_in() {
+    // A connected computer's first console page depends on the person and the agent's answers;
+    // a computer not connected starts on the sign-in, so it loads beside the window's page.
+    if (connected_here(agent_home(QProcessEnvironment::systemEnvironment()))) {
+        return;
+    }
+    // The sign-in fills the window: the pane starts at the window's size.
+    console_commands_->preload(connect_page_path(current_lang(state_)), window_->rect());
 }
 
 void Host::start_update_loop() {

@@ -72,6 +72,7 @@ private:
     std::optional<QString> build_tray();
     void start_agent_supervisor();
     void on_close_requested();
+    void preload_sign_in();
     void start_update_loop();
     // An update is installed and the agent stopped: the old version's program, from the previous
     // folder, starts the new one once this process has ended.

@@ -13,6 +13,24 @@ function pathOf(view) {
   return url.pathname + url.search;
 }
 
+test("not connected at start: the sign-in loads beside the window's page, and the page's first show keeps that load", async (t) => {
+  const w = await startPlaces();
+  t.after(() => w.close());
+  const pane = await w.pane();
+  await pane.waitForSelector('#email');
+  await until('the sign-in seen', async () =>
+    (await pane.evaluate(() => document.visibilityState)) === 'visible',
+  );
+  // What the pane reported before the page asked for it reaches the page: the page knows the
+  // pane's page has loaded, so the shape under it stands still.
+  await w.host.page.waitForSelector('.skeleton.still');
+  // The show found the sign-in there and moved the pane nowhere else.
+  assert.equal(await pane.evaluate(() => history.length), 1);
+  assert.equal(await w.lit(), null);
+  await signIn(pane, 'member@maple.test');
+  await until('this computer connected', () => w.connected());
+});
+
 test("a member signs in inside the pane: connected, the console's home beside the sidebar; places open in the pane", async (t) => {
   const w = await startPlaces({ answered: ['member@maple.test'] });
   t.after(() => w.close());

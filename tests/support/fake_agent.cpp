@@ -25,6 +25,7 @@
 //                    HARLUNE_FAKE_AGENT_DONE
 //   garbage          prints lines that are not messages, then behaves like echo
 //   not_utf8         prints a line that is not UTF-8, then sleeps without reading
+//   deaf             says it is ready, then sleeps without reading its input: a pipe to it fills
 //   stray_replies    before each real reply, sends replies that must not answer it
 //   needs_script     like echo, and pushes a fixed series of needs_you counts after ready;
 //                    then prints the line "needs_you series sent", which is no message, so
@@ -34,10 +35,10 @@
 //   dashboard_on_hello  a connected computer: "status" answers a connected status without a
 //                    dashboard_url; once "hello" has been answered it pushes a status whose
 //                    dashboard_url is HARLUNE_FAKE_AGENT_DASHBOARD_URL
-// In every mode but exit_at_once and not_utf8, the file named by HARLUNE_FAKE_AGENT_SHUTDOWN, if
-// any, is created when "shutdown" comes, and the commands "late" (answers after args.delay_ms),
-// "hold" (says it holds it with the event "holding" whose data is its args, and answers it only
-// once two more have come, then the three in reverse order) and
+// In every mode but exit_at_once, not_utf8 and deaf, the file named by
+// HARLUNE_FAKE_AGENT_SHUTDOWN, if any, is created when "shutdown" comes, and the commands "late"
+// (answers after args.delay_ms), "hold" (says it holds it with the event "holding" whose data is
+// its args, and answers it only once two more have come, then the three in reverse order) and
 // "crash_later" (ends with status 1 after 300 ms, unanswered) are understood.
 
 #include <nlohmann/json.hpp>
@@ -263,6 +264,10 @@ int main(int argc, char** argv) {
         print_line(json{{"event", "ready"}}.dump());
         print_line("{\"event\":\"status\",\"data\":\"\xff\xfe\"}");
         print_line(json{{"event", "after_bad_line"}}.dump());
+        sleep_for_ever();
+    }
+    if (mode == "deaf") {
+        print_line(json{{"event", "ready"}}.dump());
         sleep_for_ever();
     }
     if (mode == "grandchild") {

@@ -1,4 +1,5 @@
 // Start: the host's facts first, then what was kept, then the agent's own word.
+import { agent } from './agent';
 import { invoke, listen } from './bridge';
 import { logFailure } from './devlog';
 import { refusedError } from './errors';
@@ -25,6 +26,9 @@ import { has, stage, update } from './state';
  * once the first refresh is done.
  */
 export async function boot(): Promise<void> {
+  // The agent's status is asked beside the host's facts: neither waits for the other.
+  const firstStatus = agent('status');
+  firstStatus.catch(() => {});
   const info = readAppInfo(await invoke('app_info')) ?? {};
   const lang = info.lang === undefined ? langFrom(navigator.language) : langFrom(info.lang);
   const agentDown = info.agent_down ?? false;
@@ -51,7 +55,7 @@ export async function boot(): Promise<void> {
   }
   window.addEventListener('resize', placePane);
   listenForReturn();
-  await refresh();
+  await refresh(firstStatus);
   await loadClipboard();
   window.addEventListener('focus', () => void loadClipboard());
   refreshPeriodically();

@@ -26,6 +26,9 @@ const CONNECTED = {
 
 let app: HTMLElement;
 
+/** More than a frame of the window's clock. */
+const FRAME = 50;
+
 /** Lets every answer already given reach the page. */
 const settle = async () => {
   for (let i = 0; i < 8; i += 1) {
@@ -140,14 +143,15 @@ describe('the pane on console tabs', () => {
     vi.useFakeTimers();
     host.on('console_show', () => never());
     selectTab('work');
-    await vi.advanceTimersByTimeAsync(SHOW_WAIT);
+    // The show goes once the window is laid out, a frame later.
+    await vi.advanceTimersByTimeAsync(FRAME + SHOW_WAIT);
     expect(state.paneError).toBe('[timeout] the window stopped waiting');
     expect(app.querySelector('.pane-error [role=alert] p')?.textContent).toMatch(
       /^The console could not open\. Harlune took too long/,
     );
     host.on('console_show', () => null);
     (app.querySelector('.pane-error button') as HTMLButtonElement).click();
-    await vi.advanceTimersByTimeAsync(0);
+    await vi.advanceTimersByTimeAsync(FRAME);
     expect(state).toMatchObject({ paneError: '', paneShown: true });
     expect(lastShown()).toBe('/work?app_lang=en');
   });

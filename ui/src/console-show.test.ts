@@ -4,6 +4,7 @@ import { afterEach, beforeEach, describe, expect, test, vi } from 'vitest';
 import { CONNECT_PATH, HOLD_KEY } from './autoenrol';
 import { boundsOf, consoleShower, placePane, syncConsole } from './console-show';
 import { drawWindow } from './drawing';
+import { onConsoleLoading } from './events';
 import { freshState, setDraw, state, update } from './state';
 import { removeKey, writeKey } from './storage';
 import { host } from './testing/fake-bridge';
@@ -169,6 +170,18 @@ describe('the sign-in in the pane', () => {
     expect(document.querySelector('.skeleton')?.getAttribute('aria-label')).toBe(
       'Loading the console…',
     );
+  });
+
+  test('the skeleton pulses while the pane loads, and stays still under a pane showing its page', async () => {
+    update();
+    await settle();
+    const still = () => document.querySelector('.skeleton')?.classList.contains('still');
+    expect(state.paneShown).toBe(true);
+    expect(still()).toBe(false);
+    onConsoleLoading({ loading: false });
+    expect(still()).toBe(true);
+    onConsoleLoading({ loading: true });
+    expect(still()).toBe(false);
   });
 
   test('a show that fails is the pane error; "already exists" is not', async () => {

@@ -156,24 +156,47 @@ function paneWantedNow(): boolean {
   return paneWanted(wantInput());
 }
 
-/**
- * Shows the pane where and on what the state wants, or hides it; `path` names the console page to
- * open. Several may run at once, each deciding from the state at its start; the last show wins.
- */
-export async function syncConsole(path?: string): Promise<void> {
-  const bounds = paneBounds();
+/** What the pane sync does now, the pane element placed or not. */
+function planNow(path: string | undefined, placed: boolean) {
   const tab = state.tab;
-  const plan = syncPlan({
+  return syncPlan({
     ...wantInput(),
     embed: has('embed'),
     paneShown: state.paneShown,
     paneTab: state.paneTab,
-    placed: bounds !== undefined,
+    placed,
     path,
     tabPage: tab === undefined ? '' : tabPath(tab, myRoles()),
     signInPage: storedHold.read() ? SIGN_OUT_THEN_CONNECT : CONNECT_PATH,
     lang: state.lang,
   });
+}
+
+/**
+ * Resolves once the window's next frame is laid out, where reading the pane element's rectangle
+ * costs no layout of its own (read right after a drawing, it would lay the window out twice). A
+ * hidden window makes no frames: there it resolves at once.
+ */
+function laidOut(): Promise<void> {
+  if (document.visibilityState !== 'visible') {
+    return Promise.resolve();
+  }
+  return new Promise((resolve) => requestAnimationFrame(() => setTimeout(resolve, 0)));
+}
+
+/**
+ * Shows the pane where and on what the state wants, or hides it; `path` names the console page to
+ * open. Several may run at once, each deciding from the state once the window is laid out, in the
+ * order asked; the last show wins.
+ */
+export async function syncConsole(path?: string): Promise<void> {
+  // A hide needs no rectangle and goes at once: whatever covers the pane must not wait a frame.
+  if (planNow(path, true).kind === 'show') {
+    await laidOut();
+  }
+  const bounds = paneBounds();
+  const tab = state.tab;
+  const plan = planNow(path, bounds !== undefined);
   if (plan.kind === 'hide') {
     stage({ paneShown: false });
     await hidePane();

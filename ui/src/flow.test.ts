@@ -179,10 +179,10 @@ describe('boot', () => {
     expect(document.documentElement.lang).toBe(tag);
   });
 
-  test('draws before the agent answers, then asks it', async () => {
+  test("asks the agent's status beside the host's facts, and that one answer serves the first refresh", async () => {
     hostWith({ agent_down: false });
     const started = boot();
-    expect(host.agentCalls()).toEqual([]);
+    expect(host.agentCalls()).toEqual(['status']);
     await started;
     expect(host.agentCalls()).toEqual(['status']);
     expect(draws).toBeGreaterThanOrEqual(2);
@@ -231,7 +231,8 @@ describe('boot', () => {
     });
     await expect(boot()).rejects.toThrow('not allowed from this window');
     expect(draws).toBe(0);
-    expect(host.agentCalls()).toEqual([]);
+    // Only the status asked beside the facts, whose answer nothing reads.
+    expect(host.agentCalls()).toEqual(['status']);
   });
 
   test.each([

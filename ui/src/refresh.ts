@@ -72,12 +72,12 @@ async function loadNeeds(): Promise<void> {
 /**
  * Asks the agent again and draws, then lets the follow flow look at the console's session. A
  * status that fails changes nothing: the agent is starting, and its "ready" event brings another
- * refresh.
+ * refresh. `asked` is a status request already on its way.
  */
-export async function refresh(): Promise<void> {
+export async function refresh(asked?: Promise<unknown>): Promise<void> {
   let status;
   try {
-    status = readStatus(await agent('status'));
+    status = readStatus(await (asked ?? agent('status')));
   } catch {
     return;
   }
@@ -110,8 +110,28 @@ export async function loadClipboard(): Promise<void> {
   }
 }
 
-/** Refreshes for as long as the page lives. */
+/**
+ * Refreshes for as long as the page lives, while the window is seen: a hidden window asks nothing
+ * (the agent pushes its status and counts as they change), and one refresh greets its return.
+ */
 export function refreshPeriodically(): void {
   const every = has('watching') ? WATCHING_REFRESH_EVERY : REFRESH_EVERY;
-  setInterval(() => void refresh(), every);
+  let timer: ReturnType<typeof setInterval> | undefined;
+  const follow = (): void => {
+    const seen = document.visibilityState === 'visible';
+    if (seen && timer === undefined) {
+      timer = setInterval(() => void refresh(), every);
+    } else if (!seen && timer !== undefined) {
+      clearInterval(timer);
+      timer = undefined;
+    }
+  };
+  follow();
+  document.addEventListener('visibilitychange', () => {
+    const returning = document.visibilityState === 'visible' && timer === undefined;
+    follow();
+    if (returning) {
+      void refresh();
+    }
+  });
 }

@@ -24,7 +24,8 @@ std::optional<QString> agent_launch_helper();
 // process tree of its own so that everything it started ends with it: on Linux under the agent's
 // keeper, which also ends what the program leaves behind when it ends; elsewhere in a process
 // group or job of its own. Its end is the end of that whole tree. Input is written from one
-// thread and output read from another; the other operations may come from any thread.
+// thread at a time (closed by one of them) and output read from another; the other operations
+// may come from any thread.
 class ChildProcess {
 public:
     static std::unique_ptr<ChildProcess> launch(const QString& program,
@@ -44,8 +45,13 @@ public:
     std::ptrdiff_t read_output(char* buffer, std::size_t size);
     void close_output();
 
-    // Writes all the bytes, retrying what the system interrupts.
+    // Writes all the bytes, waiting while the program's input is full.
     std::error_code write_input(const char* data, std::size_t size);
+    // Writes what the program's input takes at once, without waiting: the count of bytes
+    // written, 0 while it is full.
+    std::size_t write_input_now(const char* data, std::size_t size, std::error_code& error);
+    // Waits until the program's input can take more bytes, or writing to it can only fail.
+    void wait_input_room();
     void close_input();
 
     // Whether the program has ended, without waiting.

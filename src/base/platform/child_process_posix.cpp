@@ -157,6 +157,9 @@ std::unique_ptr<ChildProcess> ChildProcess::launch(const QString& program,
         return nullptr;
     }
 
+    // Only the host's end: a full pipe never holds up a writer, who waits for room only when
+    // it chooses to.
+    ::fcntl(input_pipe[1], F_SETFL, ::fcntl(input_pipe[1], F_GETFL) | O_NONBLOCK);
     auto impl = std::make_unique<Impl>();
     impl->tree = *tree;
     impl->process_fd = open_process_fd(tree->watched);
@@ -197,17 +200,41 @@ void ChildProcess::close_output() {
 
 std::error_code ChildProcess::write_input(const char* data, std::size_t size) {
     while (size > 0) {
-        const ssize_t written = ::write(impl_->input, data, size);
-        if (written < 0) {
-            if (errno == EINTR) {
-                continue;
-            }
-            return last_error();
+        std::error_code error;
+        const std::size_t written = write_input_now(data, size, error);
+        if (error) {
+            return error;
+        }
+        if (written == 0) {
+            wait_input_room();
         }
         data += written;
-        size -= static_cast<std::size_t>(written);
+        size -= written;
     }
     return {};
+}
+
+std::size_t ChildProcess::write_input_now(const char* data, std::size_t size,
+                                          std::error_code& error) {
+    while (true) {
+        const ssize_t written = ::write(impl_->input, data, size);
+        if (written >= 0) {
+            return static_cast<std::size_t>(written);
+        }
+        if (errno == EAGAIN || errno == EWOULDBLOCK) {
+            return 0;
+        }
+        if (errno != EINTR) {
+            error = last_error();
+            return 0;
+        }
+    }
+}
+
+void ChildProcess::wait_input_room() {
+    pollfd entry{impl_->input, POLLOUT, 0};
+    while (::poll(&entry, 1, -1) < 0 && errno == EINTR) {
+    }
 }
 
 void ChildProcess::close_input() {

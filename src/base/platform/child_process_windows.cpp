@@ -96,6 +96,9 @@ std::unique_ptr<ChildProcess> ChildProcess::launch(const QString& program,
     // Only the child's ends are inherited.
     SetHandleInformation(input, HANDLE_FLAG_INHERIT, 0);
     SetHandleInformation(output, HANDLE_FLAG_INHERIT, 0);
+    // The host's end of the input does not wait when the pipe is full: a write takes what fits.
+    DWORD no_wait = PIPE_READMODE_BYTE | PIPE_NOWAIT;
+    SetNamedPipeHandleState(input, &no_wait, nullptr, nullptr);
 
     std::wstring command_line = quoted(QDir::toNativeSeparators(program));
     for (const QString& argument : arguments) {
@@ -165,14 +168,34 @@ void ChildProcess::close_output() {
 
 std::error_code ChildProcess::write_input(const char* data, std::size_t size) {
     while (size > 0) {
-        DWORD written = 0;
-        if (!WriteFile(impl_->input, data, static_cast<DWORD>(size), &written, nullptr)) {
-            return last_error();
+        std::error_code error;
+        const std::size_t written = write_input_now(data, size, error);
+        if (error) {
+            return error;
+        }
+        if (written == 0) {
+            wait_input_room();
         }
         data += written;
         size -= written;
     }
     return {};
+}
+
+std::size_t ChildProcess::write_input_now(const char* data, std::size_t size,
+                                          std::error_code& error) {
+    DWORD written = 0;
+    const DWORD count = static_cast<DWORD>(std::min<std::size_t>(size, MAXDWORD));
+    if (!WriteFile(impl_->input, data, count, &written, nullptr)) {
+        error = last_error();
+        return 0;
+    }
+    return written;
+}
+
+void ChildProcess::wait_input_room() {
+    // A pipe handle cannot be waited on for room: a short nap, taken only while it is full.
+    Sleep(1);
 }
 
 void ChildProcess::close_input() {

@@ -12,17 +12,18 @@ using json = nlohmann::json;
 
 constexpr qsizetype kExcerptCharacters = 200;
 
-// The keys of a line the host looks at. Null counts as absent.
+// The keys of a line the host looks at. Null counts as absent. What the line carries on is
+// moved out of it, not copied.
 struct Raw {
     const json* id = nullptr;
     std::optional<bool> ok;
-    const json* result = nullptr;
+    json* result = nullptr;
     std::optional<std::string> error;
     std::optional<std::string> event;
-    const json* data = nullptr;
+    json* data = nullptr;
 };
 
-const json* present(const json& object, const char* key) {
+json* present(json& object, const char* key) {
     const auto found = object.find(key);
     if (found == object.end() || found->is_null()) {
         return nullptr;
@@ -31,12 +32,12 @@ const json* present(const json& object, const char* key) {
 }
 
 // A line is a message only when it is one object whose kept keys are unrepeated and typed.
-std::optional<Raw> read_raw(const NotedJson& line) {
+std::optional<Raw> read_raw(NotedJson& line) {
     if (!line.value.is_object() ||
         line.repeated.in("", {"id", "ok", "result", "error", "event", "data"})) {
         return std::nullopt;
     }
-    const json& object = line.value;
+    json& object = line.value;
     Raw raw;
     raw.id = present(object, "id");
     raw.result = present(object, "result");
@@ -58,20 +59,53 @@ std::optional<Raw> read_raw(const NotedJson& line) {
     return raw;
 }
 
-AgentLine classify(const QString& text, const NotedJson& line, const Raw& raw) {
+json taken(json* value) {
+    return value ? std::move(*value) : json(nullptr);
+}
+
+AgentNoise noise(std::string_view trimmed) {
+    return {QString::fromUtf8(trimmed.data(), static_cast<qsizetype>(trimmed.size()))};
+}
+
+AgentLine classify(std::string_view trimmed, NotedJson& line, const Raw& raw) {
     if (raw.event) {
-        return AgentEvent{QString::fromStdString(*raw.event), raw.data ? *raw.data : json(nullptr),
+        return AgentEvent{QString::fromStdString(*raw.event), taken(raw.data),
                           line.repeated.inside("/data")};
     }
     if (raw.id != nullptr && raw.id->is_number_unsigned() && raw.ok) {
         const auto id = raw.id->get<std::uint64_t>();
         if (*raw.ok) {
-            return AgentReply{id, Outcome::success(raw.result ? *raw.result : json(nullptr))};
+            return AgentReply{id, Outcome::success(taken(raw.result))};
         }
         return AgentReply{id, Outcome::failed(raw.error ? QString::fromStdString(*raw.error)
                                                         : QStringLiteral("the agent refused"))};
     }
-    return AgentNoise{text};
+    return noise(trimmed);
+}
+
+bool is_ascii_space(char c) {
+    return c == ' ' || (c >= '\t' && c <= '\r');
+}
+
+// The line without the white space around it, as QString::trimmed() would leave it. Trimmed on
+// the bytes when what is left begins and ends in ASCII, as every message does; through the
+// text only when an end may be white space beyond ASCII.
+std::string_view trim(std::string_view bytes, QByteArray& storage) {
+    while (!bytes.empty() && is_ascii_space(bytes.front())) {
+        bytes.remove_prefix(1);
+    }
+    while (!bytes.empty() && is_ascii_space(bytes.back())) {
+        bytes.remove_suffix(1);
+    }
+    const auto ascii = [](char c) {
+        return static_cast<unsigned char>(c) < 0x80;
+    };
+    if (bytes.empty() || (ascii(bytes.front()) && ascii(bytes.back()))) {
+        return bytes;
+    }
+    storage =
+        QString::fromUtf8(bytes.data(), static_cast<qsizetype>(bytes.size())).trimmed().toUtf8();
+    return {storage.constData(), static_cast<std::size_t>(storage.size())};
 }
 
 } // namespace
@@ -83,19 +117,17 @@ AgentLine read_agent_line(std::string_view bytes) {
     if (!is_valid_utf8(bytes)) {
         return NotUtf8{};
     }
-    const QString text =
-        QString::fromUtf8(bytes.data(), static_cast<qsizetype>(bytes.size())).trimmed();
-    const QByteArray trimmed = text.toUtf8();
-    const auto line = parse_json_noting_repeats(
-        std::string_view(trimmed.constData(), static_cast<std::size_t>(trimmed.size())));
+    QByteArray storage;
+    const std::string_view trimmed = trim(bytes, storage);
+    auto line = parse_json_noting_repeats(trimmed);
     if (!line) {
-        return AgentNoise{text};
+        return noise(trimmed);
     }
     const auto raw = read_raw(*line);
     if (!raw) {
-        return AgentNoise{text};
+        return noise(trimmed);
     }
-    return classify(text, *line, *raw);
+    return classify(trimmed, *line, *raw);
 }
 
 QString noise_excerpt(const QString& text) {

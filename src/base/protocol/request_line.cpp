@@ -12,7 +12,7 @@ std::string compact(const nlohmann::json& value) {
 
 } // namespace
 
-QByteArray request_line(std::uint64_t id, const QString& cmd, const nlohmann::json& args) {
+std::string request_line(std::uint64_t id, const QString& cmd, const nlohmann::json& args) {
     std::string line = "{\"id\":";
     line += std::to_string(id);
     line += ",\"cmd\":";
@@ -20,7 +20,7 @@ QByteArray request_line(std::uint64_t id, const QString& cmd, const nlohmann::js
     line += ",\"args\":";
     line += compact(args);
     line += "}\n";
-    return QByteArray::fromStdString(line);
+    return line;
 }
 
 } // namespace harlune

@@ -32,6 +32,14 @@ Outcome ConsoleCommands::console_show(const std::optional<QString>& path, const 
     if (const auto* message = std::get_if<QString>(&read)) {
         return Outcome::failed(classified_error_text(*message));
     }
+    std::optional<QUrl> wanted;
+    if (path) {
+        const auto address = console_url(base, *path);
+        if (const auto* failure = std::get_if<QString>(&address)) {
+            return Outcome::failed(*failure);
+        }
+        wanted = std::get<QUrl>(address);
+    }
     const std::optional<QString> pane_base =
         state_.shared->with([](const SharedRecord& record) { return record.console_base; });
     // The pane's rules and script belong to the console it was made for.
@@ -39,8 +47,13 @@ Outcome ConsoleCommands::console_show(const std::optional<QString>& path, const 
         pane_.close_pane();
     }
 
+    if (pane_.exists() && pane_.claim(wanted)) {
+        wanted.reset();
+    }
     if (!pane_.exists()) {
-        const auto address = console_url(base, path.value_or(QString()));
+        // A new pane opens the page asked for, else the console's home.
+        const auto address =
+            wanted ? std::variant<QUrl, QString>(*wanted) : console_url(base, QString());
         if (const auto* failure = std::get_if<QString>(&address)) {
             return Outcome::failed(*failure);
         }
@@ -51,16 +64,24 @@ Outcome ConsoleCommands::console_show(const std::optional<QString>& path, const 
         pane_.show();
         return Outcome::success(nullptr);
     }
-    if (path) {
-        const auto address = console_url(base, *path);
-        if (const auto* failure = std::get_if<QString>(&address)) {
-            return Outcome::failed(*failure);
-        }
-        pane_.navigate(std::get<QUrl>(address));
+    if (wanted) {
+        pane_.navigate(*wanted);
     }
     pane_.place(bounds_rect(bounds));
     pane_.show();
     return Outcome::success(nullptr);
+}
+
+void ConsoleCommands::preload(const QString& path, const QRect& rect) {
+    if (pane_.exists()) {
+        return;
+    }
+    const QString base = dashboard_base(*state_.shared, server_url_);
+    const auto read = read_absolute_address(base);
+    const auto address = console_url(base, path);
+    if (std::holds_alternative<QUrl>(read) && std::holds_alternative<QUrl>(address)) {
+        pane_.preload(base, std::get<QUrl>(read), std::get<QUrl>(address), rect);
+    }
 }
 
 Outcome ConsoleCommands::console_bounds(const Bounds& bounds) {

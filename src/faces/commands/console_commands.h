@@ -25,6 +25,11 @@ public:
     Outcome console_hide();
     Outcome open_dashboard(const std::optional<QString>& path);
 
+    // Opens the console's `path` in the pane, hidden, at `rect`, ahead of the page's first show:
+    // that show then finds the page loaded, or loading. Does nothing when the pane exists or the
+    // console's address is not one.
+    void preload(const QString& path, const QRect& rect);
+
 private:
     AppState& state_;
     const QString server_url_;

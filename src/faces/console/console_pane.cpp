@@ -7,6 +7,7 @@
 #include "core/host_events.h"
 
 #include <QPalette>
+#include <QTimer>
 #include <QWebEngineLoadingInfo>
 #include <QWebEngineScript>
 #include <QWebEngineScriptCollection>
@@ -15,6 +16,10 @@
 namespace harlune {
 
 namespace {
+
+// A pane made ahead reports a handful of loads before the page claims it; a console that keeps
+// moving it while nobody looks keeps only its latest reports.
+constexpr std::size_t kMostHeld = 64;
 
 QWebEngineScript console_page_script(const QUrl& base) {
     QWebEngineScript script;
@@ -86,22 +91,69 @@ std::optional<QString> ConsolePane::create(const QString& base_text, const QUrl&
     return std::nullopt;
 }
 
+std::optional<QString> ConsolePane::preload(const QString& base_text, const QUrl& base,
+                                            const QUrl& address, const QRect& rect) {
+    held_ = Held{address, false, {}};
+    if (auto failure = create(base_text, base, address, rect)) {
+        held_.reset();
+        return failure;
+    }
+    // Kept hidden even when the window shows: only the page's show brings it out.
+    view_->hide();
+    return std::nullopt;
+}
+
+bool ConsolePane::claim(const std::optional<QUrl>& address) {
+    if (!held_) {
+        return false;
+    }
+    Held held = std::move(*held_);
+    held_.reset();
+    if (held.failed) {
+        close_pane();
+        return false;
+    }
+    if (address && *address != held.address) {
+        return false;
+    }
+    QTimer::singleShot(0, this, [reports = std::move(held.reports)] {
+        for (const auto& report : reports) {
+            report();
+        }
+    });
+    return true;
+}
+
+void ConsolePane::tell(std::function<void()> report) {
+    if (!held_) {
+        report();
+        return;
+    }
+    if (held_->reports.size() == kMostHeld) {
+        held_->reports.pop_front();
+    }
+    held_->reports.push_back(std::move(report));
+}
+
 void ConsolePane::report_loads(QWebEngineView& view, const QUrl& base) {
     HostEvents* events = &events_;
     QWebEnginePage* page = view.page();
     // Only a console document tells where the pane is: an error page carries the address that
-    // failed, which the console never showed.
-    const auto report = [events, page, base, refused = refused_] {
+    // failed, which the console never showed. The address is read when the pane moves, so a held
+    // report tells where it was then.
+    const auto report = [this, events, page, base, refused = refused_] {
         if (!refused->contains(page->url())) {
-            report_console_nav(base, page->url(), *events);
+            tell([events, base, address = page->url()] {
+                report_console_nav(base, address, *events);
+            });
         }
     };
-    connect(page, &QWebEnginePage::loadStarted, this, [events, refused = refused_] {
+    connect(page, &QWebEnginePage::loadStarted, this, [this, events, refused = refused_] {
         refused->clear();
-        emit events->consoleLoading(true);
+        tell([events] { emit events->consoleLoading(true); });
     });
-    connect(page, &QWebEnginePage::loadFinished, this, [events, report](bool ok) {
-        emit events->consoleLoading(false);
+    connect(page, &QWebEnginePage::loadFinished, this, [this, events, report](bool ok) {
+        tell([events] { emit events->consoleLoading(false); });
         if (ok) {
             report();
         }
@@ -110,7 +162,8 @@ void ConsolePane::report_loads(QWebEngineView& view, const QUrl& base) {
     // once, on the UI thread, so nothing has to wait for it.
     connect(page, &QWebEnginePage::titleChanged, this, report);
     // The engine's own error page is never shown to the person: the pane goes away, and the page
-    // says why with Try again. A load refused by the request rules only takes the pane back.
+    // says why with Try again. A load refused by the request rules only takes the pane back. A
+    // pane made ahead whose page failed is made anew by the show that claims it.
     connect(page, &QWebEnginePage::loadingChanged, this,
             [this, events, page](const QWebEngineLoadingInfo& info) {
                 if (info.status() == QWebEngineLoadingInfo::LoadStartedStatus) {
@@ -121,7 +174,11 @@ void ConsolePane::report_loads(QWebEngineView& view, const QUrl& base) {
                     page->triggerAction(QWebEnginePage::Back);
                 } else if (const auto failure = load_failure_text(load)) {
                     hide();
-                    emit events->consoleFailed(*failure);
+                    if (held_) {
+                        held_->failed = true;
+                    } else {
+                        emit events->consoleFailed(*failure);
+                    }
                 }
             });
 }
@@ -156,6 +213,7 @@ void ConsolePane::hide() {
 }
 
 void ConsolePane::close_pane() {
+    held_.reset();
     if (exists()) {
         view_->page()->disconnect(this);
         view_->hide();

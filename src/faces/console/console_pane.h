@@ -9,6 +9,8 @@
 #include <QString>
 #include <QUrl>
 
+#include <deque>
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -37,6 +39,17 @@ public:
     // cannot.
     std::optional<QString> create(const QString& base_text, const QUrl& base, const QUrl& address,
                                   const QRect& rect);
+
+    // Creates the pane as `create` does, but hidden, ahead of the page's first show: the console's
+    // page loads beside the window's own. What the pane reports is held until a show claims it.
+    std::optional<QString> preload(const QString& base_text, const QUrl& base, const QUrl& address,
+                                   const QRect& rect);
+
+    // A show found the pane, wanting `address` (none: the page the pane is on). True when it is a
+    // pane made ahead for that very page: it stays on it and what it held is told now, after the
+    // show's answer. A pane made ahead for another page drops what it held (the page never asked
+    // for it); one whose page failed to load is closed, to be made anew.
+    bool claim(const std::optional<QUrl>& address);
     void navigate(const QUrl& address);
     void place(const QRect& rect);
     void show();
@@ -53,7 +66,16 @@ public:
     void note_refused(const QUrl& address);
 
 private:
+    // A pane made ahead: the page it was opened on, whether that load failed, and its reports.
+    struct Held {
+        QUrl address;
+        bool failed = false;
+        std::deque<std::function<void()>> reports;
+    };
+
     void report_loads(QWebEngineView& view, const QUrl& base);
+    // Tells the page now, or holds it for the show that claims a pane made ahead.
+    void tell(std::function<void()> report);
 
     QPointer<QWidget> main_window_;
     QWebEngineProfile* profile_;
@@ -62,6 +84,7 @@ private:
     QPointer<QWebEngineView> view_;
     // Addresses refused since the pane's last load started.
     std::shared_ptr<QSet<QUrl>> refused_ = std::make_shared<QSet<QUrl>>();
+    std::optional<Held> held_;
 };
 
 } // namespace harlune

@@ -85,4 +85,8 @@ std::variant<QUrl, QString> console_url(const QString& base, const QString& path
     return *address;
 }
 
+QString connect_page_path(Lang lang) {
+    return QStringLiteral("/account/this-computer?app_lang=") + lang_code(lang);
+}
+
 } // namespace harlune

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "lang/language.h"
+
 #include <QString>
 #include <QUrl>
 
@@ -20,5 +22,9 @@ bool console_path_ok(const QString& path);
 // none: "the dashboard address is not valid", "the dashboard must be served over https" or
 // "not a dashboard page".
 std::variant<QUrl, QString> console_url(const QString& base, const QString& path);
+
+// The console's page where a person signs in to connect this computer, in the app's language,
+// written as the window's page asks for it: the pane's first page while not connected.
+QString connect_page_path(Lang lang);
 
 } // namespace harlune

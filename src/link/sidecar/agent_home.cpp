@@ -14,6 +14,8 @@ namespace harlune {
 namespace {
 
 constexpr int kAttempts = 20;
+// The agent's record of the connection: without it the computer is not connected.
+constexpr char kConnectionFile[] = "agent.json";
 
 std::filesystem::path native_path(const QString& path) {
     return std::filesystem::path(QFile::encodeName(path).toStdString());
@@ -32,6 +34,11 @@ std::optional<QString> agent_home(const QProcessEnvironment& environment) {
         return std::nullopt;
     }
     return user_folder + QStringLiteral("/.harlune-agent");
+}
+
+bool connected_here(const std::optional<QString>& home) {
+    std::error_code error;
+    return home && std::filesystem::exists(native_path(*home) / kConnectionFile, error);
 }
 
 std::optional<QString> remove_agent_home(const std::optional<QString>& home,
@@ -57,7 +64,7 @@ std::optional<QString> remove_agent_home(const std::optional<QString>& home,
     }
 
     std::error_code error;
-    std::filesystem::remove(folder / "agent.json", error);
+    std::filesystem::remove(folder / kConnectionFile, error);
     if (!error || error == std::errc::no_such_file_or_directory) {
         qCWarning(lcSidecar).noquote() << QStringLiteral("%1 not fully removed: %2")
                                               .arg(*home, system_error_display(last_error));

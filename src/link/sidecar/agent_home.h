@@ -16,6 +16,9 @@ namespace harlune {
 // ".harlune-agent" in the user's folder; none when neither is known.
 std::optional<QString> agent_home(const QProcessEnvironment& environment);
 
+// Whether the agent home holds this computer's connection to its organisation.
+bool connected_here(const std::optional<QString>& home);
+
 // Deletes the agent home, trying again while something in it resists. When it keeps
 // resisting, deleting the connection file alone is enough: the computer is disconnected,
 // although files remain. The failure text when not even that works.

@@ -5,7 +5,7 @@
 #include "platform/thread_name.h"
 #include "protocol/line_splitter.h"
 #include "protocol/request_line.h"
-#include "sidecar/line_queue.h"
+#include "sidecar/agent_input.h"
 #include "sidecar/log_category.h"
 
 #include <algorithm>
@@ -40,19 +40,6 @@ void start_named_thread(const char* name, std::function<void()> body) {
     }).detach();
 }
 
-// Takes each line from the queue and writes it whole; on a failed write, or when no more lines
-// will come, closes the agent's input and ends.
-void write_input(const std::shared_ptr<platform::ChildProcess>& process,
-                 const std::shared_ptr<LineQueue>& queue) {
-    while (const auto line = queue->pop()) {
-        if (process->write_input(line->constData(), static_cast<std::size_t>(line->size()))) {
-            queue->mark_writer_gone();
-            break;
-        }
-    }
-    process->close_input();
-}
-
 } // namespace
 
 Sidecar::Sidecar(Launch launch, AgentEventHandler handler)
@@ -66,29 +53,30 @@ std::shared_ptr<Sidecar> Sidecar::start(Launch launch, AgentEventHandler handler
     return sidecar;
 }
 
-std::uint64_t Sidecar::take_id() {
-    std::lock_guard lock(id_mutex_);
-    next_id_ += 1;
-    return next_id_;
-}
-
 void Sidecar::forget(std::uint64_t id) {
     std::lock_guard lock(pending_mutex_);
-    pending_.erase(id);
+    std::erase_if(pending_, [id](const Pending& pending) { return pending.id == id; });
+}
+
+std::vector<Sidecar::Pending> Sidecar::take_pending() {
+    std::vector<Pending> taken;
+    std::lock_guard lock(pending_mutex_);
+    taken.swap(pending_);
+    return taken;
 }
 
 Outcome Sidecar::request(const QString& cmd, const nlohmann::json& args,
                          std::chrono::seconds wait) {
-    const std::uint64_t id = take_id();
-    auto slot = std::make_shared<Slot>();
-    auto reply = slot->get_future();
+    const auto deadline = Clock::now() + wait;
+    const std::uint64_t id = ++last_id_;
+    const std::string line = request_line(id, cmd, args);
+    std::future<Outcome> reply;
     {
         std::lock_guard lock(pending_mutex_);
-        pending_.emplace(id, slot);
+        reply = pending_.emplace_back(Pending{id, {}}).reply.get_future();
     }
-    slot.reset();
 
-    std::shared_ptr<LineQueue> input;
+    std::shared_ptr<AgentInput> input;
     {
         std::lock_guard lock(running_mutex_);
         if (running_) {
@@ -100,16 +88,16 @@ Outcome Sidecar::request(const QString& cmd, const nlohmann::json& args,
         return Outcome::failed(
             error_text(ErrorKind::Starting, QStringLiteral("the agent is starting")));
     }
-    if (!input->push(request_line(id, cmd, args))) {
+    if (!input->send(line)) {
         forget(id);
         return Outcome::failed(
             error_text(ErrorKind::Timeout, QStringLiteral("the agent is not answering")));
     }
-    if (reply.wait_until(Clock::now() + wait) == std::future_status::ready) {
+    if (reply.wait_until(deadline) == std::future_status::ready) {
         try {
             return reply.get();
         } catch (const std::future_error&) {
-            // The slot was dropped without an outcome: the same as no reply.
+            // The request was dropped without an outcome: the same as no reply.
         }
     }
     forget(id);
@@ -169,8 +157,8 @@ void Sidecar::run_agent() {
             << "the agent could not start:" << system_error_display(error);
         return;
     }
-    auto input = std::make_shared<LineQueue>();
-    start_named_thread("harlune-sidecar-stdin", [process, input] { write_input(process, input); });
+    auto input = std::make_shared<AgentInput>(process);
+    start_named_thread("harlune-sidecar-stdin", [input] { input->flush(); });
     {
         std::lock_guard lock(running_mutex_);
         running_ = Running{process, input};
@@ -196,11 +184,11 @@ bool Sidecar::read_output(platform::ChildProcess& process) {
     LineSplitter lines(kMaxAgentLineBytes);
     // Reads each line as it is cut; false at a line that is not UTF-8.
     const auto read_line = [this](std::string_view bytes) {
-        const AgentLine line = read_agent_line(bytes);
+        AgentLine line = read_agent_line(bytes);
         if (std::holds_alternative<NotUtf8>(line)) {
             return false;
         }
-        handle_line(line);
+        handle_line(std::move(line));
         return true;
     };
     char chunk[65536];
@@ -228,25 +216,30 @@ bool Sidecar::read_output(platform::ChildProcess& process) {
     return true;
 }
 
-void Sidecar::handle_line(const AgentLine& line) {
+void Sidecar::handle_line(AgentLine&& line) {
     if (const auto* event = std::get_if<AgentEvent>(&line)) {
         handler_(*event);
-    } else if (const auto* reply = std::get_if<AgentReply>(&line)) {
-        std::shared_ptr<Slot> slot;
-        {
-            std::lock_guard lock(pending_mutex_);
-            const auto found = pending_.find(reply->id);
-            if (found != pending_.end()) {
-                slot = std::move(found->second);
-                pending_.erase(found);
-            }
-        }
-        if (slot) {
-            slot->set_value(reply->outcome);
-        }
+    } else if (auto* reply = std::get_if<AgentReply>(&line)) {
+        answer(std::move(*reply));
     } else if (const auto* noise = std::get_if<AgentNoise>(&line)) {
         qCInfo(lcSidecar).noquote() << "agent:" << noise_excerpt(noise->text);
     }
+}
+
+// Hands the reply to its caller, when the caller still waits.
+void Sidecar::answer(AgentReply&& reply) {
+    std::promise<Outcome> caller;
+    {
+        std::lock_guard lock(pending_mutex_);
+        const auto found = std::find_if(pending_.begin(), pending_.end(),
+                                        [&](const Pending& p) { return p.id == reply.id; });
+        if (found == pending_.end()) {
+            return;
+        }
+        caller = std::move(found->reply);
+        pending_.erase(found);
+    }
+    caller.set_value(std::move(reply.outcome));
 }
 
 void Sidecar::collect(const std::shared_ptr<platform::ChildProcess>& process) {
@@ -268,13 +261,8 @@ void Sidecar::collect(const std::shared_ptr<platform::ChildProcess>& process) {
 }
 
 void Sidecar::fail_pending(const QString& failure) {
-    std::map<std::uint64_t, std::shared_ptr<Slot>> failed;
-    {
-        std::lock_guard lock(pending_mutex_);
-        failed.swap(pending_);
-    }
-    for (auto& [id, slot] : failed) {
-        slot->set_value(Outcome::failed(failure));
+    for (Pending& pending : take_pending()) {
+        pending.reply.set_value(Outcome::failed(failure));
     }
 }
 
@@ -303,12 +291,8 @@ void Sidecar::stop() {
         running_.reset();
     }
     // No reply can come any more: callers still waiting are let go at once, as when their
-    // slot is dropped, instead of holding the quit up until their own limits.
-    std::map<std::uint64_t, std::shared_ptr<Slot>> abandoned;
-    {
-        std::lock_guard lock(pending_mutex_);
-        abandoned.swap(pending_);
-    }
+    // request is dropped, instead of holding the quit up until their own limits.
+    take_pending();
 }
 
 } // namespace harlune

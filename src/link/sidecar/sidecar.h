@@ -7,30 +7,33 @@
 
 #include <nlohmann/json.hpp>
 
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <cstdint>
 #include <functional>
 #include <future>
-#include <map>
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <vector>
 
 namespace harlune {
 
 namespace platform {
 class ChildProcess;
 }
-class LineQueue;
+class AgentInput;
 
 // Called on the supervisor thread for every event, in the order read, including the
 // supervisor's own "agent_restarting" and "agent_down".
 using AgentEventHandler = std::function<void(const AgentEvent&)>;
 
 // One started link to the agent: the supervisor thread that launches, reads, restarts and
-// gives up on the agent, and the requests that wait for its replies. Each of its four locks is
-// taken alone and only for the few steps that touch what it guards.
+// gives up on the agent, and the requests that wait for its replies. A request is written to the
+// agent's input from its caller's own thread and its reply handed over by the supervisor that
+// read it. Each of its locks is taken alone and only for the few steps that touch what it
+// guards.
 class Sidecar : public std::enable_shared_from_this<Sidecar> {
 public:
     static std::shared_ptr<Sidecar> start(Launch launch, AgentEventHandler handler);
@@ -49,28 +52,33 @@ public:
 private:
     struct Running {
         std::shared_ptr<platform::ChildProcess> process;
-        std::shared_ptr<LineQueue> input;
+        std::shared_ptr<AgentInput> input;
     };
-    using Slot = std::promise<Outcome>;
+    // A request waiting for its reply.
+    struct Pending {
+        std::uint64_t id;
+        std::promise<Outcome> reply;
+    };
 
     Sidecar(Launch launch, AgentEventHandler handler);
 
     void supervise();
     void run_agent();
     bool read_output(platform::ChildProcess& process);
-    void handle_line(const AgentLine& line);
+    void handle_line(AgentLine&& line);
+    void answer(AgentReply&& reply);
     void collect(const std::shared_ptr<platform::ChildProcess>& process);
     void fail_pending(const QString& failure);
     bool stopping();
     void sleep_unless_stopping(std::chrono::seconds delay);
-    std::uint64_t take_id();
+    std::vector<Pending> take_pending();
     void forget(std::uint64_t id);
 
     const Launch launch_;
     const AgentEventHandler handler_;
 
     std::mutex pending_mutex_;
-    std::map<std::uint64_t, std::shared_ptr<Slot>> pending_;
+    std::vector<Pending> pending_; // few at a time: searched in place
 
     std::mutex running_mutex_;
     std::optional<Running> running_;
@@ -79,8 +87,7 @@ private:
     std::condition_variable stopping_changed_;
     bool stopping_ = false;
 
-    std::mutex id_mutex_;
-    std::uint64_t next_id_ = 1;
+    std::atomic<std::uint64_t> last_id_ = 1;
 };
 
 } // namespace harlune

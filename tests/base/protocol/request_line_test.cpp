@@ -1,14 +1,15 @@
 #include "json/strict_json.h"
 #include "protocol/request_line.h"
 
-#include <QByteArray>
 #include <QString>
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 namespace {
 
@@ -42,13 +43,14 @@ TEST(RequestLine, IsOneCompactObjectEndedByALineFeed) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        const QByteArray line = request_line(c.id, QString::fromUtf8(c.cmd), c.args);
-        EXPECT_EQ(line.toStdString(), c.expected);
-        EXPECT_EQ(line.count('\n'), 1);
-        EXPECT_TRUE(line.endsWith('\n'));
+        const std::string line = request_line(c.id, QString::fromUtf8(c.cmd), c.args);
+        EXPECT_EQ(line, c.expected);
+        EXPECT_EQ(std::count(line.begin(), line.end(), '\n'), 1);
+        EXPECT_TRUE(line.ends_with('\n'));
 
         // Read back, it is the same request.
-        const auto read = harlune::parse_strict_json(line.chopped(1).toStdString());
+        const auto read =
+            harlune::parse_strict_json(std::string_view(line).substr(0, line.size() - 1));
         ASSERT_TRUE(read.has_value());
         EXPECT_EQ(*read, (json{{"id", c.id}, {"cmd", c.cmd}, {"args", c.args}}));
     }

@@ -18,15 +18,21 @@ export function recordingOpener(root) {
   return { bin, opened };
 }
 
-/** Starts the program whose agent names `secondConsole` once asked; the test client attached. */
+/**
+ * Starts the program whose agent names `secondConsole` once asked; the test client attached. Its
+ * agent home holds a connection, so the program makes no pane ahead of the tests' own shows.
+ */
 export async function startHostNamingConsole({ root, bin, secondConsole }) {
+  const agentHome = join(root, 'agent-home');
+  mkdirSync(agentHome, { recursive: true });
+  writeFileSync(join(agentHome, 'agent.json'), '{}');
   const host = await startHost({
     binary: installWithFakeAgent(join(root, 'install')),
     env: {
       PATH: `${bin}:${process.env.PATH}`,
       HARLUNE_FAKE_AGENT_MODE: 'dashboard_on_hello',
       HARLUNE_FAKE_AGENT_DASHBOARD_URL: secondConsole,
-      HARLUNE_AGENT_HOME: join(root, 'agent-home'),
+      HARLUNE_AGENT_HOME: agentHome,
     },
   });
   await host.page.waitForFunction(() => typeof window.QWebChannel === 'function' && window.qt, undefined, {

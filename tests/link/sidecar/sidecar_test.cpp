@@ -493,6 +493,139 @@ TEST_F(SidecarTest, StopLetsWaitingCallersGoAtOnce) {
     EXPECT_EQ(waiting.failure, QStringLiteral("[timeout] the agent took too long to answer"));
 }
 
+// Requests of every size from many threads at once, the largest far beyond what the agent's
+// pipe holds: each reaches the agent whole and its caller gets its own reply.
+TEST_F(SidecarTest, RequestsOfEverySizeFromManyThreadsArriveWhole) {
+    start("echo");
+    ASSERT_TRUE(events.wait_for(QStringLiteral("ready")));
+    const std::vector<std::size_t> sizes = {0,     1,       4095,          65535, 65536,
+                                            65537, 1 << 20, (1 << 22) + 3, 17,    100000};
+    std::vector<Outcome> outcomes(sizes.size());
+    std::vector<std::thread> callers;
+    for (std::size_t i = 0; i < sizes.size(); ++i) {
+        callers.emplace_back([&, i] {
+            const std::string text(sizes[i], static_cast<char>('a' + i));
+            outcomes[i] = sidecar->request(
+                QStringLiteral("late"), {{"text", text}, {"delay_ms", (i * 7) % 20}}, reply_wait());
+        });
+    }
+    for (std::thread& caller : callers) {
+        caller.join();
+    }
+    for (std::size_t i = 0; i < sizes.size(); ++i) {
+        SCOPED_TRACE("a request of " + std::to_string(sizes[i]) + " bytes of text");
+        ASSERT_TRUE(outcomes[i].ok) << outcomes[i].failure.toStdString();
+        EXPECT_EQ(outcomes[i].value["args"]["text"],
+                  std::string(sizes[i], static_cast<char>('a' + i)));
+    }
+}
+
+// What a flooding agent's status events showed: their numbers must run on without a gap.
+struct FloodSeen {
+    std::mutex mutex;
+    std::condition_variable changed;
+    std::uint64_t next = 0;
+    std::uint64_t out_of_order = 0;
+    bool ready = false;
+    bool after_the_flood = false;
+
+    template <typename Condition>
+    bool wait_for(Condition condition) {
+        std::unique_lock lock(mutex);
+        return changed.wait_for(lock, patience(60s), condition);
+    }
+};
+
+// Many callers at once, whose replies the agent sends out of order and between the lines of a
+// flood of events: every caller gets its own reply, and the events come in order, none lost.
+TEST_F(SidecarTest, ManyCallersAtOnceWhileEventsFloodKeepRepliesAndEventsStraight) {
+    const QString stop_file = folder.filePath(QStringLiteral("stop"));
+    harlune::Launch flood = launch("flood");
+    flood.environment.insert(QStringLiteral("HARLUNE_FAKE_AGENT_STOP"), stop_file);
+    auto seen = std::make_shared<FloodSeen>();
+    sidecar = Sidecar::start(flood, [seen](const AgentEvent& event) {
+        std::lock_guard lock(seen->mutex);
+        if (event.name == QLatin1String("ready")) {
+            seen->ready = true;
+        } else if (event.name != QLatin1String("status")) {
+            return;
+        } else if (event.data["computer"] == "after the flood") {
+            seen->after_the_flood = true;
+        } else if (event.data["capture"]["queued"] == seen->next) {
+            ++seen->next;
+        } else {
+            ++seen->out_of_order;
+        }
+        seen->changed.notify_all();
+    });
+    ASSERT_TRUE(seen->wait_for([&] { return seen->ready; }));
+
+    constexpr int kCallers = 16;
+    constexpr int kRequestsEach = 20;
+    std::vector<std::vector<Outcome>> outcomes(kCallers);
+    std::vector<std::thread> callers;
+    for (int caller = 0; caller < kCallers; ++caller) {
+        callers.emplace_back([&, caller] {
+            for (int i = 0; i < kRequestsEach; ++i) {
+                const json args = {{"caller", caller}, {"i", i}, {"delay_ms", (caller + i) % 9}};
+                outcomes[static_cast<std::size_t>(caller)].push_back(
+                    sidecar->request(QStringLiteral("late"), args, reply_wait()));
+            }
+        });
+    }
+    for (std::thread& caller : callers) {
+        caller.join();
+    }
+    QFile(stop_file).open(QIODevice::WriteOnly);
+    ASSERT_TRUE(seen->wait_for([&] { return seen->after_the_flood; }))
+        << "the flood's last status never came";
+    {
+        std::lock_guard lock(seen->mutex);
+        EXPECT_EQ(seen->out_of_order, 0u) << "status events out of order or lost";
+        EXPECT_GT(seen->next, 0u);
+    }
+    for (int caller = 0; caller < kCallers; ++caller) {
+        for (int i = 0; i < kRequestsEach; ++i) {
+            const Outcome& outcome =
+                outcomes[static_cast<std::size_t>(caller)][static_cast<std::size_t>(i)];
+            ASSERT_TRUE(outcome.ok) << outcome.failure.toStdString();
+            EXPECT_EQ(outcome.value["args"]["caller"], caller);
+            EXPECT_EQ(outcome.value["args"]["i"], i);
+        }
+    }
+}
+
+// An agent that stops reading while its pipe is full: every caller, the one whose line filled
+// the pipe and those behind it, is let go at its own limit with the failure, and the stop ends
+// the agent and the link's threads with it.
+TEST_F(SidecarTest, CallersOfAnAgentThatStopsReadingGoAtTheirLimits) {
+    start("deaf");
+    ASSERT_TRUE(events.wait_for(QStringLiteral("ready")));
+    const std::vector<std::size_t> sizes = {4 << 20, 10, 1 << 20, 0};
+    std::vector<Outcome> outcomes(sizes.size());
+    std::vector<std::thread> callers;
+    for (std::size_t i = 0; i < sizes.size(); ++i) {
+        callers.emplace_back([&, i] {
+            outcomes[i] = sidecar->request(QStringLiteral("status"),
+                                           {{"text", std::string(sizes[i], 'x')}}, 1s);
+        });
+    }
+    for (std::thread& caller : callers) {
+        caller.join();
+    }
+    for (std::size_t i = 0; i < sizes.size(); ++i) {
+        SCOPED_TRACE("a request of " + std::to_string(sizes[i]) + " bytes of text");
+        EXPECT_EQ(outcomes[i].failure,
+                  QStringLiteral("[timeout] the agent took too long to answer"));
+    }
+    const Outcome another = sidecar->request(QStringLiteral("status"), json::object(), 1s);
+    EXPECT_EQ(another.failure, QStringLiteral("[timeout] the agent took too long to answer"));
+    sidecar->stop();
+    EXPECT_TRUE(wait_until_gone(launches().front()));
+    ASSERT_TRUE(wait_until_the_link_ended());
+    EXPECT_EQ(events.count(QStringLiteral("agent_restarting")), 0u);
+}
+
 // The link as the host holds it: a slot in the shared state, started and stopped as a whole.
 class AgentLinkTest : public ::testing::Test {
 protected:

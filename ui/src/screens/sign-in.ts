@@ -16,11 +16,19 @@ function bar(width: string): ComponentChild {
   return h('span', { class: 'bar', style: { width } });
 }
 
-/** The shape of a console page, shown until the console draws over it. */
+/**
+ * The shape of a console page, shown until the console draws over it. Under a pane that shows its
+ * page it stays still: nobody sees it there, and a pulse would draw the window at every frame.
+ */
 export function skeleton(): ComponentChild {
+  const still = state.paneShown && !state.loading;
   return h(
     'div',
-    { class: 'skeleton', role: 'status', 'aria-label': t('Loading the console…') },
+    {
+      class: still ? 'skeleton still' : 'skeleton',
+      role: 'status',
+      'aria-label': t('Loading the console…'),
+    },
     h('div', { class: 'skeleton-head' }, bar('38%'), bar('14%')),
     h(
       'div',
