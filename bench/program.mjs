@@ -6,7 +6,7 @@
 // scripts/bench.sh does). Prints one row a line on standard output,
 // "measure | floor | harlune | ratio | target", and what it does on standard error.
 //
-//   node --experimental-websocket bench/program.mjs [--rounds 8] [--window 30] [--settle 5]
+//   node --experimental-websocket bench/program.mjs [--rounds 8] [--window 30] [--settle 20]
 //        [--bin build/bench/bin]
 import { spawn } from 'node:child_process';
 import { closeSync, mkdirSync, openSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
@@ -33,7 +33,7 @@ const { values: options } = parseArgs({
   options: {
     rounds: { type: 'string', default: '8' },
     window: { type: 'string', default: '30' },
-    settle: { type: 'string', default: '5' },
+    settle: { type: 'string', default: '20' },
     bin: { type: 'string', default: 'build/bench/bin' },
   },
 });
@@ -230,7 +230,9 @@ async function runOnce(name, set, server) {
     });
     closeSync(stderr);
     const start = await watchStart(child, port, program, set, server.origin);
-    // No DevTools connection stays open from here: it would wake the engine.
+    // No DevTools connection stays open from here: it would wake the engine. The window starts once
+    // the start-up's own work (the engine's, the page's, the agent's first sync) is over: idle is
+    // what lasts, not the tail of the start.
     await sleep(settleMs);
     const before = treeSwitches(child.pid);
     await sleep(windowMs);

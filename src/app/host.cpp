@@ -94,6 +94,10 @@ Host::~Host() {
 }
 
 std::optional<QString> Host::build() {
+    // The agent needs nothing of the window, and the page's first screen waits for its status:
+    // it starts before the web engine, which takes the longest to start.
+    Settings settings = load_choices();
+    start_agent_supervisor();
     // The engine starts with the first profile: it must know the desktop's scheme before, so that
     // the page and the console pane agree from their first frame.
     const platform::ColorScheme scheme = platform::desktop_color_scheme();
@@ -107,7 +111,7 @@ std::optional<QString> Host::build() {
                                                *blocking_pool_, this, console_commands_.get());
     connect_page();
     window_->load_page();
-    if (auto failure = setup()) {
+    if (auto failure = setup(settings)) {
         return failure;
     }
     confirm_update();
@@ -173,17 +177,20 @@ void Host::connect_page() {
             });
 }
 
-std::optional<QString> Host::setup() {
+Settings Host::load_choices() {
     remove_interrupted_saves(settings_file_);
     Settings settings = load_settings(settings_file_);
     state_.shared->with(
         [&settings](SharedRecord& record) { apply_saved_choices(record, settings); });
+    return settings;
+}
+
+std::optional<QString> Host::setup(Settings& settings) {
     restore_window_state(*window_, settings);
     seed_open_at_login(*open_at_login_, settings, settings_file_);
     if (auto failure = build_tray()) {
         return failure;
     }
-    start_agent_supervisor();
     if (!launched_minimized(arguments_)) {
         show_main();
         preload_sign_in();
@@ -259,8 +266,11 @@ void Host::start_agent_supervisor() {
     if (const auto failure = start_agent(state_, link_config_)) {
         qCCritical(lcHost).noquote() << *failure;
         state_.shared->with([](SharedRecord& record) { record.agent_down = true; });
-        // The tray was drawn before the agent was known to be missing.
-        tray_->refresh();
+        // A tray drawn before the agent was known to be missing draws again; one made later
+        // reads it.
+        if (tray_) {
+            tray_->refresh();
+        }
     }
 }
 

@@ -4,6 +4,7 @@
 #include "core/app_state.h"
 #include "core/event_queue.h"
 #include "platform/color_scheme.h"
+#include "settings/settings.h"
 #include "sidecar/agent_link.h"
 #include "tray/agent_event_handler.h"
 
@@ -68,7 +69,9 @@ signals:
 private:
     void build_console();
     void connect_page();
-    std::optional<QString> setup();
+    // The saved choices, applied to the shared state.
+    Settings load_choices();
+    std::optional<QString> setup(Settings& settings);
     std::optional<QString> build_tray();
     void start_agent_supervisor();
     void on_close_requested();
