@@ -14,7 +14,7 @@ import { createServer } from 'node:net';
 import { join, resolve } from 'node:path';
 import { setTimeout as sleep } from 'node:timers/promises';
 import { parseArgs } from 'node:util';
-import { makeSandbox } from '../tests/e2e/lib/app.mjs';
+import { makeSandbox, sandboxEnvironment } from '../tests/e2e/lib/app.mjs';
 import { startConsole } from '../tests/e2e/lib/console.mjs';
 import { makeCode } from '../tests/e2e/lib/control.mjs';
 import { connectTarget, pageTargets, readPaints } from './devtools.mjs';
@@ -127,24 +127,6 @@ async function connectComputer(server, home) {
   writeFileSync(join(agentHome, 'agent.json'), JSON.stringify(record));
 }
 
-function environment(sandbox, devtoolsPort) {
-  const env = { ...process.env };
-  delete env.LANGUAGE;
-  return {
-    ...env,
-    HOME: sandbox.path('home'),
-    XDG_CONFIG_HOME: sandbox.path('config'),
-    XDG_DATA_HOME: sandbox.path('data'),
-    XDG_CACHE_HOME: sandbox.path('cache'),
-    XDG_RUNTIME_DIR: sandbox.path('runtime'),
-    // Root and no GPU on the machines this runs on; both programs get the same.
-    QTWEBENGINE_DISABLE_SANDBOX: '1',
-    QTWEBENGINE_CHROMIUM_FLAGS: '--disable-gpu',
-    QTWEBENGINE_REMOTE_DEBUGGING: `127.0.0.1:${devtoolsPort}`,
-    LANG: 'C.UTF-8',
-  };
-}
-
 function running(child) {
   return child.exitCode === null && child.signalCode === null;
 }
@@ -225,7 +207,7 @@ async function runOnce(name, set, server) {
     const spawnedAt = now();
     child = spawn(program.binary, set.minimized ? ['--minimized'] : [], {
       cwd: sandbox.path('home'),
-      env: environment(sandbox, port),
+      env: sandboxEnvironment(sandbox, port),
       stdio: ['ignore', 'ignore', stderr],
     });
     closeSync(stderr);

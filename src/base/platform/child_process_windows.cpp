@@ -166,22 +166,6 @@ void ChildProcess::close_output() {
     close_handle(impl_->output);
 }
 
-std::error_code ChildProcess::write_input(const char* data, std::size_t size) {
-    while (size > 0) {
-        std::error_code error;
-        const std::size_t written = write_input_now(data, size, error);
-        if (error) {
-            return error;
-        }
-        if (written == 0) {
-            wait_input_room();
-        }
-        data += written;
-        size -= written;
-    }
-    return {};
-}
-
 std::size_t ChildProcess::write_input_now(const char* data, std::size_t size,
                                           std::error_code& error) {
     DWORD written = 0;

@@ -50,7 +50,8 @@ export function makeSandbox() {
   return { root, path };
 }
 
-function sandboxEnvironment(sandbox, devtoolsPort) {
+/** The environment of a program run in `sandbox`, its DevTools on `devtoolsPort`. */
+export function sandboxEnvironment(sandbox, devtoolsPort) {
   const env = { ...process.env };
   delete env.LANGUAGE;
   return {
