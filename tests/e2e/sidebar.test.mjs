@@ -147,7 +147,8 @@ test('by keyboard alone: the sidebar in order, an item opened, the account menu 
   await until('Work lit', async () =>
     (await page.locator('[data-tab="work"]').getAttribute('aria-current')) === 'page',
   );
-  assert.equal(shows(host).at(-1), '/work');
+  // The pane follows once the window is laid out, a frame after the drawing.
+  await until('the pane shown on Work', () => shows(host).at(-1) === '/work');
   assert.equal(await focused(), 'work', 'the focus stays on the item after the drawing');
 
   // The account menu opens with Space, is walked with Tab and arrows, and Escape brings the focus back.
