@@ -10,11 +10,10 @@
 //        [--bin build/bench/bin]
 import { spawn } from 'node:child_process';
 import { closeSync, mkdirSync, openSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
-import { createServer } from 'node:net';
 import { join, resolve } from 'node:path';
 import { setTimeout as sleep } from 'node:timers/promises';
 import { parseArgs } from 'node:util';
-import { makeSandbox, sandboxEnvironment } from '../tests/e2e/lib/app.mjs';
+import { freePort, makeSandbox, sandboxEnvironment } from '../tests/e2e/lib/app.mjs';
 import { startConsole } from '../tests/e2e/lib/console.mjs';
 import { makeCode } from '../tests/e2e/lib/control.mjs';
 import { connectTarget, pageTargets, readPaints } from './devtools.mjs';
@@ -72,17 +71,6 @@ function log(text) {
 
 function now() {
   return performance.timeOrigin + performance.now();
-}
-
-function freePort() {
-  return new Promise((done, fail) => {
-    const server = createServer();
-    server.once('error', fail);
-    server.listen(0, '127.0.0.1', () => {
-      const { port } = server.address();
-      server.close(() => done(port));
-    });
-  });
 }
 
 // The first truthy value of `check`, asked every POLL_MS while the program runs. After `patience`

@@ -27,7 +27,8 @@ export function installHost(folder, agent) {
   return join(folder, 'harlune');
 }
 
-function freePort() {
+/** A loopback port nothing listens on now. */
+export function freePort() {
   return new Promise((resolve, reject) => {
     const server = createServer();
     server.once('error', reject);
