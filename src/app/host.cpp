@@ -49,6 +49,9 @@ constexpr int kBlockingThreads = 32;
 // At most this often the agent's events reach the page and the tray: a flood costs the window a
 // few redraws a second, and a lone event is not delayed.
 constexpr std::chrono::milliseconds kEventSpacing{50};
+// How long a delivery waits for the page to have read the one before, when the page is gone or
+// hung: events then go on to the tray at this pace.
+constexpr std::chrono::milliseconds kEventPaceLimit{2000};
 
 // A host event's payload of one text field.
 QString text_payload(const char* key, const QString& text) {
@@ -140,6 +143,14 @@ void Host::connect_page() {
     QWebEngineView* view = window_->page_view();
     bridge_ = new PageBridge(*dispatcher_, *view, page_origin(), view->page());
     install_page_bridge(*view->page(), *bridge_);
+    // A flood of the agent's events waits in the agent, not in the host's messages to the page.
+    event_pump_->set_pacer(
+        [bridge = QPointer<PageBridge>(bridge_)](std::function<void()> taken) {
+            if (bridge) {
+                bridge->when_page_caught_up(std::move(taken));
+            }
+        },
+        kEventPaceLimit);
     connect(events_.get(), &HostEvents::agentEvent, bridge_,
             [bridge = bridge_](const QString& name, const QByteArray& data) {
                 bridge->emit_event(QStringLiteral("agent"), agent_event_payload(name, data));

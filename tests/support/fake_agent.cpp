@@ -17,6 +17,13 @@
 //                    not named) pushes status events as fast as it can until the file
 //                    HARLUNE_FAKE_AGENT_STOP exists; then pushes one status whose computer is
 //                    "after the flood" and writes how many it pushed to HARLUNE_FAKE_AGENT_DONE
+//   mixed_flood      like echo, and once HARLUNE_FAKE_AGENT_GO exists pushes
+//                    HARLUNE_FAKE_AGENT_COUNT events (100 000 when unset) as fast as it can, their
+//                    names in turn: a readable status, an unreadable status, "progress", counts,
+//                    "link_refused", "link", "ready", unreadable counts, a name of its own and
+//                    "agent_down", each data carrying its place in the series as "seq"; then a
+//                    readable status whose computer is "after the flood", the event "flood_over"
+//                    with the count, and writes the count to HARLUNE_FAKE_AGENT_DONE
 //   deep_lines       like echo, and once HARLUNE_FAKE_AGENT_GO exists prints an event "deep" nested
 //                    512 levels in all, then lines nested 40 000 and 100 000 levels, then the plain
 //                    line "deep lines sent", and creates HARLUNE_FAKE_AGENT_DONE
@@ -172,6 +179,58 @@ void flood() {
     create_done_file(std::to_string(n));
 }
 
+// The `n`th event of a mixed flood: every kind an agent may send, each carrying its place.
+json mixed_event(std::uint64_t n) {
+    const json seq = n;
+    switch (n % 10) {
+    case 0:
+        return {{"event", "status"},
+                {"data",
+                 {{"enrolled", true},
+                  {"running", true},
+                  {"connected", true},
+                  {"computer", "flooding"},
+                  {"seq", seq},
+                  {"capture", {{"state", "recording"}}}}}};
+    case 1:
+        return {{"event", "status"}, {"data", {{"seq", seq}, {"capture", {{"queued", -1}}}}}};
+    case 2:
+        return {{"event", "progress"}, {"data", {{"seq", seq}}}};
+    case 3:
+        return {{"event", "needs_you"}, {"data", {{"seq", seq}, {"inbox", 0}}}};
+    case 4:
+        return {{"event", "link_refused"}, {"data", {{"seq", seq}, {"reason", "refused"}}}};
+    case 5:
+        return {{"event", "link"}, {"data", {{"seq", seq}, {"host", "acme.example"}}}};
+    case 6:
+        return {{"event", "ready"}, {"data", {{"seq", seq}}}};
+    case 7:
+        return {{"event", "needs_you"}, {"data", {{"seq", seq}, {"inbox", -1}}}};
+    case 8:
+        return {{"event", "flood_" + std::to_string(n % 7)}, {"data", {{"seq", seq}}}};
+    default:
+        return {{"event", "agent_down"}, {"data", {{"seq", seq}}}};
+    }
+}
+
+void mixed_flood() {
+    const char* count_text = std::getenv("HARLUNE_FAKE_AGENT_COUNT");
+    const std::uint64_t count = count_text ? std::stoull(count_text) : 100000;
+    for (std::uint64_t n = 0; n < count; ++n) {
+        print_line(mixed_event(n).dump());
+    }
+    print_line(json{{"event", "status"},
+                    {"data",
+                     {{"enrolled", true},
+                      {"running", true},
+                      {"connected", true},
+                      {"computer", "after the flood"},
+                      {"capture", {{"state", "recording"}}}}}}
+                   .dump());
+    print_line(json{{"event", "flood_over"}, {"data", {{"count", count}}}}.dump());
+    create_done_file(std::to_string(count));
+}
+
 // An event whose line nests `depth` containers in all.
 std::string nested_event(const char* name, std::size_t depth) {
     return "{\"event\":\"" + std::string(name) + "\",\"data\":" + std::string(depth - 1, '[') +
@@ -293,6 +352,9 @@ int main(int argc, char** argv) {
     }
     if (mode == "flood") {
         when_told(flood);
+    }
+    if (mode == "mixed_flood") {
+        when_told(mixed_flood);
     }
     if (mode == "deep_lines") {
         when_told(print_deep_lines);

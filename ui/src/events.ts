@@ -8,9 +8,9 @@ import { detour, enroller, follow, signOutNow, toSignOutWaiter } from './flows';
 import { onboardingMoved, signedOutPage } from './model';
 import { isSessionMark } from './session';
 import { recheck } from './recheck';
-import { goLive, refresh } from './refresh';
+import { goLive, refreshSoon } from './refresh';
 import { readNeedsYou, readPendingLink, readStatus } from './records';
-import { stage, state, update } from './state';
+import { stage, state, update, updateSoon } from './state';
 
 function fieldsOf(value: unknown): Record<string, unknown> {
   return typeof value === 'object' && value !== null ? (value as Record<string, unknown>) : {};
@@ -20,7 +20,11 @@ function asText(value: unknown): string {
   return typeof value === 'string' ? value : (JSON.stringify(value) ?? '');
 }
 
-/** The host's "agent" event: `event` names what happened, `data` carries it. */
+/**
+ * The host's "agent" event: `event` names what happened, `data` carries it. The agent may send
+ * many at once, so the window is drawn once after them; a name the page does not know changes
+ * nothing and draws nothing.
+ */
 export function onAgentEvent(payload: unknown): void {
   const { event, data } = fieldsOf(payload);
   switch (event) {
@@ -57,10 +61,12 @@ export function onAgentEvent(payload: unknown): void {
       break;
     case 'ready':
       stage({ agentDown: false });
-      void refresh();
+      refreshSoon();
       break;
+    default:
+      return;
   }
-  update();
+  updateSoon();
 }
 
 /** The console pane's "console-loading": drawn again only when it changed. */

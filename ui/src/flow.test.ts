@@ -38,11 +38,47 @@ describe('the agent events', () => {
     ['status', { enrolled: false, running: true }, { status: { enrolled: false, running: true }, live: true }],
     ['needs_you', { inbox: 3, roles: ['owner'] }, { needs: { inbox: 3, roles: ['owner'] } }],
     ['link_refused', 'this link was already used', { error: '[refused] this link was already used' }],
-    ['something_new', { x: 1 }, {}],
-  ])('%s', (event, data, changes) => {
+  ])('%s', async (event, data, changes) => {
     onAgentEvent({ event, data });
     expect(state).toEqual({ ...freshState(), ...changes });
+    await settle();
     expect(draws).toBe(1);
+  });
+
+  test('a name the page does not know changes and draws nothing', async () => {
+    onAgentEvent({ event: 'something_new', data: { x: 1 } });
+    await settle();
+    expect(state).toEqual(freshState());
+    expect(draws).toBe(0);
+  });
+
+  test('a burst of events is drawn once, after the last of them', async () => {
+    for (let inbox = 0; inbox < 50; inbox += 1) {
+      onAgentEvent({ event: 'needs_you', data: { inbox } });
+      onAgentEvent({ event: 'progress', data: { inbox } });
+    }
+    onAgentEvent({ event: 'agent_down', data: null });
+    expect(draws).toBe(0);
+    await settle();
+    expect(draws).toBe(1);
+    expect(state).toMatchObject({ needs: { inbox: 49 }, agentDown: true });
+  });
+
+  test('a burst of ready events asks the agent once more after the refresh that runs, not once each', async () => {
+    let answer: (value: unknown) => void = () => {};
+    host.onAgent('status', () => new Promise((resolve) => (answer = resolve)));
+    for (let i = 0; i < 20; i += 1) {
+      onAgentEvent({ event: 'ready', data: null });
+    }
+    expect(host.agentCalls().filter((cmd) => cmd === 'status')).toHaveLength(1);
+    answer({ enrolled: false });
+    await settle();
+    await settle();
+    expect(host.agentCalls().filter((cmd) => cmd === 'status')).toHaveLength(2);
+    answer({ enrolled: false });
+    await settle();
+    await settle();
+    expect(host.agentCalls().filter((cmd) => cmd === 'status')).toHaveLength(2);
   });
 
   test('a status of an unexpected shape changes nothing', () => {

@@ -95,6 +95,27 @@ export async function refresh(asked?: Promise<unknown>): Promise<void> {
   void follow.check();
 }
 
+let running: Promise<void> | undefined;
+let again = false;
+
+/**
+ * A refresh for news that may come in bursts (the agent's "ready"): while one runs, the asks that
+ * come meanwhile make one more after it, however many they were.
+ */
+export function refreshSoon(): void {
+  if (running) {
+    again = true;
+    return;
+  }
+  running = refresh().finally(() => {
+    running = undefined;
+    if (again) {
+      again = false;
+      refreshSoon();
+    }
+  });
+}
+
 /** What the host's `clipboard` found, only on hosts that look and while not connected. */
 export async function loadClipboard(): Promise<void> {
   if (!has('clipboard') || state.status?.enrolled === true) {

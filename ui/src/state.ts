@@ -153,6 +153,24 @@ export function update(change: Change = {}): void {
   drawer();
 }
 
+let drawAsked = false;
+
+/**
+ * Like `update`, for changes that come in bursts (the agent's events, which the host hands over
+ * many at a time): applies `change` at once and draws once for the whole burst, right after it.
+ */
+export function updateSoon(change: Change = {}): void {
+  write(change);
+  if (drawAsked) {
+    return;
+  }
+  drawAsked = true;
+  setTimeout(() => {
+    drawAsked = false;
+    drawer();
+  }, 0);
+}
+
 /**
  * Applies `change` without drawing, for a step whose drawing comes after it: a refresh keeps each
  * answer as it comes and draws once all have come, an act's action is drawn when the act ends,

@@ -16,23 +16,26 @@ NeedsChange record_needs_you(SharedRecord& record, const NeedsYou& needs) {
     return change;
 }
 
-std::optional<NeedsChange> apply_agent_event(Guarded<SharedRecord>& shared,
-                                             const AgentEvent& event) {
+AppliedEvent apply_agent_event(Guarded<SharedRecord>& shared, const AgentEvent& event) {
     if (event.name == QLatin1String("ready")) {
         shared.with([](SharedRecord& record) { record.agent_down = false; });
     } else if (event.name == QLatin1String("agent_down")) {
         shared.with([](SharedRecord& record) { record.agent_down = true; });
     } else if (event.name == QLatin1String("status")) {
-        if (auto status = read_status(event.data, event.repeated_in_data)) {
-            shared.with([&status](SharedRecord& record) { record.status = std::move(status); });
+        auto status = read_status(event.data, event.repeated_in_data);
+        if (!status) {
+            return {std::nullopt, true};
         }
+        shared.with([&status](SharedRecord& record) { record.status = std::move(status); });
     } else if (event.name == QLatin1String("needs_you")) {
         if (const auto needs = read_needs_you(event.data, event.repeated_in_data)) {
-            return shared.with(
-                [&needs](SharedRecord& record) { return record_needs_you(record, *needs); });
+            return {shared.with([&needs](SharedRecord& record) {
+                        return record_needs_you(record, *needs);
+                    }),
+                    false};
         }
     }
-    return std::nullopt;
+    return {};
 }
 
 } // namespace harlune

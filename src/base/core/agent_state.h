@@ -21,11 +21,17 @@ struct NeedsChange {
 // Keeps the counts of a readable "needs_you" event.
 NeedsChange record_needs_you(SharedRecord& record, const NeedsYou& needs);
 
+// What one agent event did to the shared record.
+struct AppliedEvent {
+    // The counts' change when a "needs_you" event was read.
+    std::optional<NeedsChange> needs;
+    // A "status" whose data the host could not read: the kept status stays as it was.
+    bool unreadable_status = false;
+};
+
 // Applies one agent event to the shared record: "ready" and "agent_down" set whether the agent
 // is down, a readable "status" replaces the kept status, readable "needs_you" counts replace the
-// kept counts. Unreadable data and other events change nothing. The counts' change when a
-// "needs_you" event was read.
-std::optional<NeedsChange> apply_agent_event(Guarded<SharedRecord>& shared,
-                                             const AgentEvent& event);
+// kept counts. Unreadable data and other events change nothing.
+AppliedEvent apply_agent_event(Guarded<SharedRecord>& shared, const AgentEvent& event);
 
 } // namespace harlune

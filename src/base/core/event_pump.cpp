@@ -3,6 +3,7 @@
 #include "core/host_events.h"
 
 #include <QMetaObject>
+#include <QPointer>
 
 namespace harlune {
 
@@ -20,7 +21,41 @@ EventPump::~EventPump() {
     queue_->close();
 }
 
+void EventPump::set_pacer(Pacer pacer, std::chrono::milliseconds pace_limit) {
+    pacer_ = std::move(pacer);
+    pace_limit_.setSingleShot(true);
+    pace_limit_.setInterval(pace_limit);
+    connect(&pace_limit_, &QTimer::timeout, this, [this] { taken(deliveries_); });
+}
+
+void EventPump::pace() {
+    ++deliveries_;
+    if (!pacer_) {
+        return;
+    }
+    awaiting_ = true;
+    pace_limit_.start();
+    pacer_([pump = QPointer<EventPump>(this), delivery = deliveries_] {
+        if (pump) {
+            pump->taken(delivery);
+        }
+    });
+}
+
+void EventPump::taken(quint64 delivery) {
+    if (!awaiting_ || delivery != deliveries_) {
+        return;
+    }
+    awaiting_ = false;
+    pace_limit_.stop();
+    // Posted: a pacer may answer before it returns.
+    QMetaObject::invokeMethod(this, &EventPump::deliver, Qt::QueuedConnection);
+}
+
 void EventPump::deliver() {
+    if (awaiting_) {
+        return;
+    }
     if (since_delivery_.isValid()) {
         const auto waited = std::chrono::milliseconds(since_delivery_.elapsed());
         if (waited < spacing_) {
@@ -30,8 +65,11 @@ void EventPump::deliver() {
             return;
         }
     }
-    since_delivery_.start();
     PendingEvents::Batch batch = queue_->take();
+    if (batch.events.empty() && !batch.tray_refresh) {
+        return;
+    }
+    since_delivery_.start();
     for (const FaceEvent& event : batch.events) {
         if (const auto* agent = std::get_if<PageAgentEvent>(&event)) {
             emit events_.agentEvent(agent->name, agent->data);
@@ -44,6 +82,7 @@ void EventPump::deliver() {
     if (batch.tray_refresh) {
         emit events_.trayRefreshRequested();
     }
+    pace();
 }
 
 } // namespace harlune

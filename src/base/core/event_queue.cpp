@@ -20,7 +20,7 @@ void EventQueue::wake_if_new(bool was_empty) {
 
 bool EventQueue::push_agent_event(PageAgentEvent event) {
     std::unique_lock lock(mutex_);
-    if (!wait_for_room(lock, !pending_.holds_agent_event(event.name))) {
+    if (!wait_for_room(lock, !pending_.merges(event))) {
         return false;
     }
     const bool was_empty = pending_.empty();

@@ -12,11 +12,11 @@ namespace harlune {
 // The hand-off of the agent's events from the thread that reads the agent to the UI thread,
 // merged as PendingEvents says. An agent that sends faster than the UI takes its events meets a
 // full queue: the reading thread then waits, and the agent with it, instead of the host's memory
-// growing. Waiting holds no lock.
+// growing or an event being dropped. Waiting holds no lock.
 class EventQueue {
 public:
     // At most this many waiting events, or this much data, before a new one waits for room.
-    static constexpr std::size_t kMaxEvents = 64;
+    static constexpr std::size_t kMaxEvents = 256;
     static constexpr std::size_t kMaxBytes = 32 * 1024 * 1024;
 
     // False once closed: nothing is delivered any more.

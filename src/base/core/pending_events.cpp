@@ -1,7 +1,5 @@
 #include "core/pending_events.h"
 
-#include <algorithm>
-
 namespace harlune {
 
 namespace {
@@ -15,24 +13,29 @@ std::size_t size_of(const FaceEvent& event) {
 
 } // namespace
 
-bool PendingEvents::holds_agent_event(const QString& name) const {
-    return std::any_of(events_.begin(), events_.end(), [&name](const FaceEvent& event) {
-        const auto* agent = std::get_if<PageAgentEvent>(&event);
-        return agent != nullptr && agent->name == name;
-    });
+bool PendingEvents::merges(const PageAgentEvent& event) const {
+    if (event.standing == PageAgentEvent::Standing::No || events_.empty()) {
+        return false;
+    }
+    const auto* last = std::get_if<PageAgentEvent>(&events_.back());
+    return last != nullptr && last->standing != PageAgentEvent::Standing::No &&
+           last->name == event.name;
 }
 
 void PendingEvents::add_agent_event(PageAgentEvent event) {
-    const auto earlier = std::find_if(events_.begin(), events_.end(), [&event](const FaceEvent& e) {
-        const auto* agent = std::get_if<PageAgentEvent>(&e);
-        return agent != nullptr && agent->name == event.name;
-    });
-    if (earlier != events_.end()) {
-        bytes_ -= size_of(*earlier);
-        events_.erase(earlier);
+    if (!merges(event)) {
+        bytes_ += static_cast<std::size_t>(event.data.size());
+        events_.emplace_back(std::move(event));
+        return;
     }
+    auto& last = std::get<PageAgentEvent>(events_.back());
+    if (event.standing == PageAgentEvent::Standing::Unreadable &&
+        last.standing == PageAgentEvent::Standing::Readable) {
+        return;
+    }
+    bytes_ -= static_cast<std::size_t>(last.data.size());
     bytes_ += static_cast<std::size_t>(event.data.size());
-    events_.emplace_back(std::move(event));
+    last = std::move(event);
 }
 
 void PendingEvents::add_notice(FaceEvent notice) {

@@ -11,8 +11,13 @@ namespace harlune {
 
 // An event of the agent for the page: its name and its data as compact JSON.
 struct PageAgentEvent {
+    // Whether an event tells only where something stands now (a status), so that a later one of
+    // its name may stand for it, and whether the host could read that record.
+    enum class Standing { No, Readable, Unreadable };
+
     QString name;
     QByteArray data;
+    Standing standing = Standing::No;
 
     friend bool operator==(const PageAgentEvent&, const PageAgentEvent&) = default;
 };
@@ -34,11 +39,13 @@ struct TrayMessageEvent {
 
 using FaceEvent = std::variant<PageAgentEvent, NeedsYouNoticeEvent, TrayMessageEvent>;
 
-// What the agent's events have for the faces on the UI thread, gathered between two deliveries.
-// Each agent event tells the page where something stands now (a status, the counts, whether the
-// agent is down), so of the events of one name still waiting only the latest is kept, moved to
-// the end so that the last word of each kind keeps its order. Notices are never merged: each is
-// something that started to wait. The tray is redrawn at most once per delivery.
+// What the agent's events have for the faces on the UI thread, gathered between two deliveries,
+// in the order they came. Only a record of where something stands now is merged: a status that
+// follows a waiting status of the same name takes its place, unless the host could not read it
+// and could read the one waiting, so an unreadable record never hides a readable one before it.
+// Every other event (counts, ready, agent_down, links, names the host does not know) and every
+// notice is something that happened, and is delivered, each one. The tray is redrawn at most
+// once per delivery.
 class PendingEvents {
 public:
     struct Batch {
@@ -54,9 +61,8 @@ public:
     // How many events wait, and how many bytes of data they hold.
     std::size_t count() const { return events_.size(); }
     std::size_t bytes() const { return bytes_; }
-    // Whether an agent event of this name waits already, so that adding one does not grow the
-    // queue.
-    bool holds_agent_event(const QString& name) const;
+    // Whether adding this event would not grow the queue: it merges with the last one waiting.
+    bool merges(const PageAgentEvent& event) const;
 
     // Everything gathered, in order; the queue is empty afterwards.
     Batch take();

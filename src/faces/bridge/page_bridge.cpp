@@ -5,6 +5,7 @@
 #include <QPointer>
 #include <QWebChannel>
 #include <QWebEnginePage>
+#include <QWebEngineScript>
 #include <QWebEngineView>
 
 namespace harlune {
@@ -47,6 +48,16 @@ Caller PageBridge::caller() const {
 
 void PageBridge::emit_event(const QString& name, const QString& payload_json) {
     emit event(name, payload_json);
+}
+
+void PageBridge::when_page_caught_up(std::function<void()> then) {
+    if (!view_) {
+        return;
+    }
+    // A script in a world of its own runs after the messages sent before it, and touches nothing
+    // of the page's.
+    view_->page()->runJavaScript(QStringLiteral("0"), QWebEngineScript::ApplicationWorld,
+                                 [then = std::move(then)](const QVariant&) { then(); });
 }
 
 void PageBridge::invoke(double callId, const QString& name, const QString& argsJson) {

@@ -9,6 +9,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include <functional>
+
 class QWebEnginePage;
 class QWebEngineView;
 
@@ -26,6 +28,10 @@ public:
 
     // Sends a host event to the page; the payload is one compact JSON object.
     void emit_event(const QString& name, const QString& payload_json);
+
+    // Calls `then` once the page has run what was sent to it before: the page lives in a process
+    // of its own and reads its events at its own pace. Never called when the page goes first.
+    void when_page_caught_up(std::function<void()> then);
 
 public slots:
     void invoke(double callId, const QString& name, const QString& argsJson);

@@ -7,10 +7,23 @@
 
 namespace harlune {
 
+namespace {
+
+PageAgentEvent::Standing standing_of(const AgentEvent& event, const AppliedEvent& applied) {
+    if (event.name != QLatin1String("status")) {
+        return PageAgentEvent::Standing::No;
+    }
+    return applied.unreadable_status ? PageAgentEvent::Standing::Unreadable
+                                     : PageAgentEvent::Standing::Readable;
+}
+
+} // namespace
+
 AgentEventHandler agent_event_handler(std::shared_ptr<Guarded<SharedRecord>> shared,
                                       std::shared_ptr<EventQueue> queue) {
     return [shared = std::move(shared), queue = std::move(queue)](const AgentEvent& event) {
-        const std::optional<NeedsChange> change = apply_agent_event(*shared, event);
+        const AppliedEvent applied = apply_agent_event(*shared, event);
+        const std::optional<NeedsChange>& change = applied.needs;
         // The language is read after the record's lock was let go, never under it.
         const std::optional<Notice> notice =
             change ? choose_notice(*change, current_lang(*shared)) : std::nullopt;
@@ -23,9 +36,11 @@ AgentEventHandler agent_event_handler(std::shared_ptr<Guarded<SharedRecord>> sha
             }
             queue->push_notice(NeedsYouNoticeEvent{notice->path});
         }
-        queue->push_agent_event(PageAgentEvent{
-            event.name, QByteArray::fromStdString(event.data.dump(
-                            -1, ' ', false, nlohmann::json::error_handler_t::replace))});
+        queue->push_agent_event(
+            PageAgentEvent{event.name,
+                           QByteArray::fromStdString(event.data.dump(
+                               -1, ' ', false, nlohmann::json::error_handler_t::replace)),
+                           standing_of(event, applied)});
         queue->ask_tray_refresh();
     };
 }

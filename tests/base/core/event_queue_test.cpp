@@ -18,34 +18,82 @@ PageAgentEvent agent(const char* name, const char* data = "null") {
     return {QString::fromUtf8(name), QByteArray(data)};
 }
 
-TEST(PendingEvents, KeepTheLatestEventOfEachNameInTheOrderOfTheLastWord) {
+PageAgentEvent status(const char* data, bool readable = true) {
+    return {QStringLiteral("status"), QByteArray(data),
+            readable ? PageAgentEvent::Standing::Readable : PageAgentEvent::Standing::Unreadable};
+}
+
+// Only where the agent stands now is merged, and only with the status right before it: every
+// other event, and the order of all, reach the page as they came.
+TEST(PendingEvents, MergeOnlyConsecutiveStatusesAndNeverHideAReadableOne) {
+    const FaceEvent notice = NeedsYouNoticeEvent{QStringLiteral("/inbox")};
+    struct Case {
+        const char* name;
+        std::vector<FaceEvent> added;
+        std::vector<FaceEvent> delivered;
+    };
+    const Case cases[] = {
+        {"the latest of consecutive statuses",
+         {status("1"), status("2"), status("3")},
+         {status("3")}},
+        {"an unreadable status never hides a readable one before it",
+         {status("1"), status("[]", false), status("2"), status("{}", false)},
+         {status("2")}},
+        {"an unreadable status stands for an unreadable one",
+         {status("[]", false), status("{}", false)},
+         {status("{}", false)}},
+        {"a readable status stands for an unreadable one",
+         {status("[]", false), status("1")},
+         {status("1")}},
+        {"statuses apart are each delivered, in order",
+         {status("1"), agent("needs_you", "{}"), status("2"), notice, status("3")},
+         {status("1"), agent("needs_you", "{}"), status("2"), notice, status("3")}},
+        {"every other event, each one, in order",
+         {agent("progress", "1"), agent("progress", "2"), agent("link_refused", "\"first\""),
+          agent("link"), agent("link_refused", "\"second\""), agent("ready", "{\"a\":1}"),
+          agent("ready"), agent("needs_you", "{\"inbox\":1}"), agent("needs_you", "[]"),
+          agent("agent_down"), agent("agent_down")},
+         {agent("progress", "1"), agent("progress", "2"), agent("link_refused", "\"first\""),
+          agent("link"), agent("link_refused", "\"second\""), agent("ready", "{\"a\":1}"),
+          agent("ready"), agent("needs_you", "{\"inbox\":1}"), agent("needs_you", "[]"),
+          agent("agent_down"), agent("agent_down")}},
+        {"an event named status that the host did not stand for is not merged",
+         {agent("status", "1"), agent("status", "2")},
+         {agent("status", "1"), agent("status", "2")}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        PendingEvents pending;
+        std::size_t bytes = 0;
+        for (const FaceEvent& event : c.added) {
+            if (const auto* a = std::get_if<PageAgentEvent>(&event)) {
+                pending.add_agent_event(*a);
+            } else {
+                pending.add_notice(event);
+            }
+        }
+        for (const FaceEvent& event : c.delivered) {
+            if (const auto* a = std::get_if<PageAgentEvent>(&event)) {
+                bytes += static_cast<std::size_t>(a->data.size());
+            }
+        }
+        EXPECT_EQ(pending.count(), c.delivered.size());
+        EXPECT_EQ(pending.bytes(), bytes);
+        EXPECT_EQ(pending.take().events, c.delivered);
+        EXPECT_TRUE(pending.empty());
+        EXPECT_EQ(pending.bytes(), 0u);
+    }
+}
+
+TEST(PendingEvents, AskForOneTrayRefreshPerDelivery) {
     PendingEvents pending;
     EXPECT_TRUE(pending.empty());
-    pending.add_agent_event(agent("status", "1"));
-    pending.add_agent_event(agent("agent_down"));
-    pending.add_notice(NeedsYouNoticeEvent{QStringLiteral("/inbox")});
-    pending.add_agent_event(agent("status", "2"));
-    pending.add_agent_event(agent("ready"));
-    pending.add_notice(NeedsYouNoticeEvent{QStringLiteral("/inbox")});
-    pending.add_agent_event(agent("status", "333"));
-    EXPECT_EQ(pending.count(), 5u);
-    EXPECT_EQ(pending.bytes(), 4u + 4u + 3u); // null, null and 333
-    EXPECT_TRUE(pending.holds_agent_event(QStringLiteral("ready")));
-    EXPECT_FALSE(pending.holds_agent_event(QStringLiteral("needs_you")));
-
-    const PendingEvents::Batch batch = pending.take();
-    const std::vector<FaceEvent> expected = {
-        agent("agent_down"), NeedsYouNoticeEvent{QStringLiteral("/inbox")}, agent("ready"),
-        NeedsYouNoticeEvent{QStringLiteral("/inbox")}, agent("status", "333")};
-    EXPECT_EQ(batch.events, expected);
-    EXPECT_FALSE(batch.tray_refresh);
-    EXPECT_TRUE(pending.empty());
-    EXPECT_EQ(pending.bytes(), 0u);
-
     pending.ask_tray_refresh();
     pending.ask_tray_refresh();
     EXPECT_FALSE(pending.empty());
-    EXPECT_TRUE(pending.take().tray_refresh);
+    const PendingEvents::Batch batch = pending.take();
+    EXPECT_TRUE(batch.tray_refresh);
+    EXPECT_TRUE(batch.events.empty());
     EXPECT_TRUE(pending.empty());
 }
 
@@ -53,7 +101,7 @@ TEST(EventQueue, WakesTheUiThreadOnceUntilItTakes) {
     EventQueue queue;
     int wakes = 0;
     queue.set_waker([&wakes] { ++wakes; });
-    queue.push_agent_event(agent("status"));
+    queue.push_agent_event(status("1"));
     queue.ask_tray_refresh();
     queue.push_agent_event(agent("ready"));
     EXPECT_EQ(wakes, 1);
@@ -62,16 +110,17 @@ TEST(EventQueue, WakesTheUiThreadOnceUntilItTakes) {
     EXPECT_EQ(wakes, 2);
 }
 
-// A pusher that finds the queue full waits for the UI thread to take, instead of growing it;
-// an event that replaces one already waiting never waits.
+// A pusher that finds the queue full waits for the UI thread to take, instead of growing it or
+// dropping an event; a status that takes the place of the one waiting last never waits.
 TEST(EventQueue, AFullQueueHoldsThePusherUntilTheUiThreadTakes) {
     EventQueue queue;
     std::promise<void> full;
     std::thread pusher([&] {
-        for (std::size_t i = 0; i < EventQueue::kMaxEvents; ++i) {
+        for (std::size_t i = 1; i < EventQueue::kMaxEvents; ++i) {
             ASSERT_TRUE(queue.push_agent_event(agent(std::to_string(i).c_str())));
         }
-        ASSERT_TRUE(queue.push_agent_event(agent("0", "\"replaced\"")));
+        ASSERT_TRUE(queue.push_agent_event(status("1")));
+        ASSERT_TRUE(queue.push_agent_event(status("2")));
         full.set_value();
         EXPECT_TRUE(queue.push_agent_event(agent("one more")));
     });
@@ -80,7 +129,8 @@ TEST(EventQueue, AFullQueueHoldsThePusherUntilTheUiThreadTakes) {
     const PendingEvents::Batch first = queue.take();
     pusher.join();
     EXPECT_EQ(first.events.size(), EventQueue::kMaxEvents);
-    EXPECT_EQ(first.events.back(), FaceEvent(agent("0", "\"replaced\"")));
+    EXPECT_EQ(first.events.front(), FaceEvent(agent("1")));
+    EXPECT_EQ(first.events.back(), FaceEvent(status("2")));
     EXPECT_EQ(queue.take().events, std::vector<FaceEvent>{agent("one more")});
 }
 

@@ -94,13 +94,15 @@ TEST_P(AgentNotices, TellThePageWhatStartedToWait) {
     EXPECT_EQ(seen, want);
 }
 
-// Events that come faster than the UI thread takes them: each notice stays, and of the events of
-// one name only the latest goes to the page, with one tray refresh.
-TEST(AgentEventsInAHurry, KeepEveryNoticeAndTheLatestOfEachEvent) {
+// Events that come faster than the UI thread takes them: each notice and each event stays, in
+// order; only a status right after a status stands for it, and never an unreadable one for a
+// readable one. One tray refresh.
+TEST(AgentEventsInAHurry, KeepEveryNoticeAndEveryEventButStatusesInARow) {
     auto shared = muted_english();
     auto queue = std::make_shared<EventQueue>();
     const auto handler = harlune::agent_event_handler(shared, queue);
     for (const Line& line : std::vector<Line>{{"status", R"({"enrolled":false})"},
+                                              {"status", R"({"capture":{}})"},
                                               {"needs_you", R"({"inbox":1})"},
                                               {"status", R"({"enrolled":true})"},
                                               {"needs_you", R"({"inbox":0})"},
@@ -108,7 +110,8 @@ TEST(AgentEventsInAHurry, KeepEveryNoticeAndTheLatestOfEachEvent) {
                                               {"needs_you", R"({"inbox":2})"}}) {
         handle(handler, line);
     }
-    EXPECT_EQ(delivered(*queue), (QStringList{"notice /inbox", "agent status", "agent ready",
+    EXPECT_EQ(delivered(*queue), (QStringList{"agent status", "notice /inbox", "agent needs_you",
+                                              "agent status", "agent needs_you", "agent ready",
                                               "notice /inbox", "agent needs_you", "refresh"}));
     // The state itself took every event in turn.
     EXPECT_EQ(shared->with([](const SharedRecord& record) { return record.inbox; }), 2u);
