@@ -1,8 +1,15 @@
+#include "core/event_pump.h"
 #include "core/event_queue.h"
+#include "core/host_events.h"
+
+#include <QCoreApplication>
+#include <QDeadlineTimer>
 
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
+#include <functional>
 #include <future>
 #include <thread>
 
@@ -144,6 +151,85 @@ TEST(EventQueue, ClosingLetsAWaitingPusherGoAndDeliversNothingMore) {
     pusher.join();
     EXPECT_FALSE(queue.push_agent_event(agent("status")));
     EXPECT_TRUE(queue.take().events.empty());
+}
+
+// The page reads its events in a process of its own: a delivery waits until the faces have taken
+// the one before it in, so that a flood waits in the agent, not in messages the host holds.
+class Pumped : public testing::Test {
+protected:
+    void SetUp() override {
+        if (QCoreApplication::instance() == nullptr) {
+            app_ = std::make_unique<QCoreApplication>(argc_, argv_);
+        }
+        QObject::connect(&events_, &harlune::HostEvents::agentEvent,
+                         [this](const QString& name, const QByteArray&) { names_ << name; });
+    }
+
+    // Runs what is posted until `done` holds or a minute has passed.
+    bool run_until(const std::function<bool()>& done) {
+        const QDeadlineTimer deadline(std::chrono::minutes(1));
+        while (!done() && !deadline.hasExpired()) {
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        }
+        return done();
+    }
+
+    // Runs everything posted so far, and what that posts in turn.
+    static void run_posted() {
+        for (int i = 0; i < 3; ++i) {
+            QCoreApplication::sendPostedEvents();
+            QCoreApplication::processEvents();
+        }
+    }
+
+    int argc_ = 1;
+    char name_[8] = "test";
+    char* argv_[2] = {name_, nullptr};
+    std::unique_ptr<QCoreApplication> app_;
+    std::shared_ptr<EventQueue> queue_ = std::make_shared<EventQueue>();
+    harlune::HostEvents events_;
+    QStringList names_;
+};
+
+TEST_F(Pumped, ADeliveryWaitsForTheOneBeforeToBeTakenIn) {
+    harlune::EventPump pump(queue_, events_, std::chrono::milliseconds(0));
+    std::vector<std::function<void()>> asked;
+    pump.set_pacer([&asked](std::function<void()> taken) { asked.push_back(std::move(taken)); },
+                   std::chrono::hours(1));
+
+    queue_->push_agent_event(agent("first"));
+    ASSERT_TRUE(run_until([&] { return names_.size() == 1; }));
+    queue_->push_agent_event(agent("second"));
+    queue_->push_agent_event(agent("third"));
+    run_posted();
+    EXPECT_EQ(names_, QStringList{"first"});
+    ASSERT_EQ(asked.size(), 1u);
+
+    asked[0]();
+    ASSERT_TRUE(run_until([&] { return names_.size() == 3; }));
+    EXPECT_EQ(names_, (QStringList{"first", "second", "third"}));
+    ASSERT_EQ(asked.size(), 2u);
+
+    // A late word about an earlier delivery does not stand for the latest.
+    queue_->push_agent_event(agent("fourth"));
+    asked[0]();
+    run_posted();
+    EXPECT_EQ(names_.size(), 3);
+    asked[1]();
+    ASSERT_TRUE(run_until([&] { return names_.size() == 4; }));
+}
+
+TEST_F(Pumped, APacerThatNeverAnswersHoldsDeliveriesOnlyForItsLimit) {
+    harlune::EventPump pump(queue_, events_, std::chrono::milliseconds(0));
+    int asked = 0;
+    pump.set_pacer([&asked](const std::function<void()>&) { ++asked; },
+                   std::chrono::milliseconds(20));
+    for (const char* name : {"first", "second", "third"}) {
+        queue_->push_agent_event(agent(name));
+        ASSERT_TRUE(run_until([&] { return names_.contains(QString::fromUtf8(name)); }));
+    }
+    EXPECT_EQ(names_, (QStringList{"first", "second", "third"}));
+    EXPECT_EQ(asked, 3);
 }
 
 } // namespace
