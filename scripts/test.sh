@@ -9,7 +9,9 @@ scripts/setup.sh
 scripts/build.sh ci
 scripts/check-format.sh
 
-run_tests=(xvfb-run -a -s "-screen 0 1920x1080x24 -nolisten tcp"
+# The display never resets: a server whose last client went regenerates itself, and a program
+# that connects meanwhile (the next one a test starts) waits for ever for its answer.
+run_tests=(xvfb-run -a -s "-screen 0 1920x1080x24 -nolisten tcp -noreset"
     ctest --preset ci --output-on-failure --timeout 300 -j2 "$@")
 # The end-to-end tests serve the reference console on the test build's fixed address
 # (127.0.0.1:47615). Where it can, the run gets a network of its own with only loopback in it,
