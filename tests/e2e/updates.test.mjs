@@ -323,11 +323,20 @@ test('a newer build is installed, starts, proves its agent, and the old folder g
   const folder = installPortable();
   const host = await startInstalled(folder);
   const fetched = updateHost.requests(PACKAGE());
+  let serve;
+  updateHost.behave(PACKAGE(), { gate: new Promise((resolve) => { serve = resolve; }) });
   try {
     call(host.page, 'check_update', { install: true }).catch(() => {});
+    await until('the package to be asked for', () => updateHost.requests(PACKAGE()) > fetched);
+    // One install of the folder at a time: a second one meanwhile is refused, untouched.
+    const second = await call(host.page, 'check_update', { install: true });
+    assert.deepEqual(second, { ok: false,
+      value: '[update] the update was refused: another update of this folder is being installed' });
+    assert.equal(updateHost.requests(PACKAGE()), fetched + 1);
     // The new version finds nothing newer: it must not install again.
-    await until('the package to be fetched', () => updateHost.requests(PACKAGE()) > fetched);
     updateHost.behave(MANIFEST, { status: 204 });
+    updateHost.forget(PACKAGE());
+    serve();
     const pid = await settledRun(host.pid, folder).catch((error) => {
       throw new Error(`${error.message}; the old version's standard error:\n${host.stderr()}`);
     });
