@@ -116,11 +116,8 @@ Host::Host(AppState& state, QStringList arguments, std::optional<UpdateConfig> u
 }
 
 Host::~Host() {
-    if (updater_) {
-        updater_->stop();
-    }
+    stop_update_work();
     if (proof_.joinable()) {
-        proof_.request_stop();
         proof_.join();
     }
     update_loop_.reset();
@@ -374,10 +371,7 @@ void Host::quit() {
     if (tray_) {
         tray_->hide();
     }
-    if (updater_) {
-        updater_->stop();
-    }
-    proof_.request_stop();
+    stop_update_work();
     emit quitStarted();
     // Stopping may wait ten seconds for a stubborn agent; the UI thread goes on meanwhile, so
     // that it still answers whoever asks, a later launch among them.
@@ -389,11 +383,15 @@ void Host::quit() {
 }
 
 void Host::on_exit() {
+    stop_update_work();
+    stop_agent(state_);
+}
+
+void Host::stop_update_work() {
     if (updater_) {
         updater_->stop();
     }
     proof_.request_stop();
-    stop_agent(state_);
 }
 
 void Host::on_close_requested() {

@@ -92,6 +92,8 @@ private:
     void prove_update(std::stop_token stop);
     // Quits, and starts the program now in the installed folder once this process has ended.
     void restart_installed();
+    // The update checks end at once and the proof gives up: the program is quitting.
+    void stop_update_work();
 
     AppState& state_;
     const QStringList arguments_;

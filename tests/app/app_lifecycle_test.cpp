@@ -372,8 +372,7 @@ TEST_F(StartAfterAnUpdate, ConfirmsOnceItsAgentAnswersAndTheOldFolderGoes) {
     const HostInstall old_copy(harlune::previous_folder(folder));
     ASSERT_TRUE(old_copy.ok());
     ASSERT_TRUE(write(harlune::pending_marker(folder.folder), "0.1.74\n"));
-    ASSERT_FALSE(
-        harlune::write_journal(folder, {QStringLiteral("0.1.73"), QStringLiteral("0.1.74"), {}}));
+    ASSERT_FALSE(harlune::write_journal(folder, {QStringLiteral("0.1.74"), {}}));
 
     start(host, {QStringLiteral("--minimized")});
     ASSERT_TRUE(wait_until("the update to be confirmed",

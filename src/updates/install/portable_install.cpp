@@ -123,7 +123,7 @@ std::optional<InstallFailure> make_room(const PortableFolder& install) {
 
 std::optional<InstallFailure> swap_in(const PortableFolder& install, const QString& fresh,
                                       const QString& version, const StepObserver& at_step) {
-    const UpdateJournal journal{QLatin1String(identity::kVersion), version, fresh};
+    const UpdateJournal journal{version, fresh};
     if (const std::error_code error = write_journal(install, journal)) {
         return InstallFailure{QStringLiteral("the update's journal could not be written: %1")
                                   .arg(QString::fromStdString(error.message()))};

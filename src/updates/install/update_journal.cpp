@@ -36,7 +36,6 @@ std::optional<UpdateJournal> decode(const QByteArray& bytes) {
     }
     const json& object = *parsed;
     UpdateJournal journal;
-    journal.from = text_at(object, "from");
     journal.to = text_at(object, "to");
     journal.staged = text_at(object, "staged");
     journal.starts =
@@ -63,8 +62,7 @@ std::optional<UpdateJournal> read_journal(const PortableFolder& install) {
 }
 
 std::error_code write_journal(const PortableFolder& install, const UpdateJournal& journal) {
-    const json object = {{"from", journal.from.toStdString()},
-                         {"to", journal.to.toStdString()},
+    const json object = {{"to", journal.to.toStdString()},
                          {"staged", journal.staged.toStdString()},
                          {"starts", journal.starts},
                          {"prover", journal.prover},

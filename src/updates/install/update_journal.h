@@ -13,7 +13,6 @@ namespace harlune {
 // once the swap is confirmed or undone. Whichever process starts next reads it to finish or undo
 // what a killed one left half done; where each folder is, it reads from the folders themselves.
 struct UpdateJournal {
-    QString from;   // the old version
     QString to;     // the new version
     QString staged; // where the new folder was unpacked, and where the old one lands in the swap
     // How often the new version has started as the running instance without proving itself:

@@ -115,7 +115,7 @@ std::optional<UpdateJournal> recover(const PortableFolder& install) {
             return std::nullopt;
         }
         // An update installed by a version before the journal: only its mark says so.
-        journal = UpdateJournal{{}, marked_version(install.folder), {}};
+        journal = UpdateJournal{marked_version(install.folder), {}};
         if (write_journal(install, *journal)) {
             return std::nullopt;
         }
