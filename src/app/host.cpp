@@ -13,6 +13,7 @@
 #include "bridge/page_bridge.h"
 #include "check/log_category.h"
 #include "check/update_loop.h"
+#include "check/updater.h"
 #include "commands/console_commands.h"
 #include "commands/dispatcher.h"
 #include "commands/host_commands.h"
@@ -24,7 +25,7 @@
 #include "core/host_events.h"
 #include "core/identity.h"
 #include "core/language_in_force.h"
-#include "install/portable_install.h"
+#include "install/portable_folder.h"
 #include "platform/open_at_login.h"
 #include "settings/settings_file.h"
 #include "sidecar/agent_home.h"
@@ -40,6 +41,9 @@
 
 #include <nlohmann/json.hpp>
 
+#include <condition_variable>
+#include <mutex>
+
 namespace harlune {
 
 namespace {
@@ -52,6 +56,11 @@ constexpr std::chrono::milliseconds kEventSpacing{50};
 // How long a delivery waits for the page to have read the one before, when the page is gone or
 // hung: events then go on to the tray at this pace.
 constexpr std::chrono::milliseconds kEventPaceLimit{2000};
+// How long a new version's agent has to answer before the update is undone: an agent that keeps
+// ending is given up by its supervisor well within it.
+constexpr std::chrono::seconds kProofPatience{90};
+constexpr std::chrono::seconds kProofAsk{2};
+constexpr std::chrono::seconds kProofPause{1};
 
 // A host event's payload of one text field.
 QString text_payload(const char* key, const QString& text) {
@@ -64,26 +73,56 @@ QString path_payload(const QString& path) {
     return text_payload("path", path);
 }
 
+enum class Proof { Given, Failed, Stopped };
+
+// The agent answered a status request: the new version works as far as it can tell.
+Proof prove_agent(AppState& state, const std::stop_token& stop) {
+    const auto deadline = std::chrono::steady_clock::now() + kProofPatience;
+    std::mutex pause_mutex;
+    std::condition_variable_any pause;
+    while (!stop.stop_requested()) {
+        if (state.shared->with([](const SharedRecord& record) { return record.agent_down; })) {
+            return Proof::Failed;
+        }
+        if (request_agent(state, QStringLiteral("status"), nlohmann::json::object(), kProofAsk)
+                .ok) {
+            return Proof::Given;
+        }
+        if (std::chrono::steady_clock::now() >= deadline) {
+            return Proof::Failed;
+        }
+        std::unique_lock lock(pause_mutex);
+        pause.wait_for(lock, stop, kProofPause, [] { return false; });
+    }
+    return Proof::Stopped;
+}
+
 } // namespace
 
-Host::Host(AppState& state, QStringList arguments, QObject* parent)
+Host::Host(AppState& state, QStringList arguments, std::optional<UpdateConfig> updates,
+           StartAs start_as, QObject* parent)
     : QObject(parent), state_(state), arguments_(std::move(arguments)),
       settings_file_(settings_path()), events_(std::make_unique<HostEvents>()),
       event_queue_(std::make_shared<EventQueue>()),
       event_pump_(std::make_unique<EventPump>(event_queue_, *events_, kEventSpacing)),
       link_config_{QApplication::applicationDirPath(), QLatin1String(identity::kServerUrl),
                    agent_event_handler(state.shared, event_queue_)},
-      updates_(update_config_for(QApplication::applicationFilePath())),
+      updates_(std::move(updates)),
+      updater_(updates_ ? std::make_shared<Updater>(*updates_) : nullptr), start_as_(start_as),
       open_at_login_(platform::open_at_login_for(QApplication::applicationFilePath(),
                                                  {QLatin1String(kMinimizedArg)})),
       blocking_pool_(std::make_unique<QThreadPool>()) {
     blocking_pool_->setMaxThreadCount(kBlockingThreads);
     commands_ = std::make_unique<HostCommands>(state_, *events_, *open_at_login_, link_config_,
                                                settings_file_, QLatin1String(identity::kServerUrl),
-                                               updates_);
+                                               updater_);
 }
 
 Host::~Host() {
+    stop_update_work();
+    if (proof_.joinable()) {
+        proof_.join();
+    }
     update_loop_.reset();
     // A supervisor may still read a last line: from now on its events go nowhere.
     event_pump_.reset();
@@ -117,7 +156,9 @@ std::optional<QString> Host::build() {
     if (auto failure = setup(settings)) {
         return failure;
     }
-    confirm_update();
+    if (start_as_ == StartAs::Proving && updates_) {
+        proof_ = std::jthread([this](std::stop_token stop) { prove_update(std::move(stop)); });
+    }
     return std::nullopt;
 }
 
@@ -228,9 +269,41 @@ void Host::start_update_loop() {
     update_loop_->start();
 }
 
-void Host::confirm_update() {
-    if (updates_ && confirm_portable_update(updates_->install)) {
-        qCInfo(lcUpdates).noquote() << "updated to version" << identity::kVersion;
+void Host::prove_update(std::stop_token stop) {
+    const PortableFolder& install = updates_->install;
+    switch (prove_agent(state_, stop)) {
+    case Proof::Given:
+        if (confirm_update(install)) {
+            qCInfo(lcUpdates).noquote() << "updated to version" << identity::kVersion;
+        }
+        return;
+    case Proof::Failed:
+        qCWarning(lcUpdates).noquote()
+            << "version" << identity::kVersion
+            << "did not prove itself: its agent did not answer; the previous version comes back";
+        if (const auto failure = undo_update(install)) {
+            qCWarning(lcUpdates).noquote() << *failure;
+            return;
+        }
+        QMetaObject::invokeMethod(this, &Host::restart_installed, Qt::QueuedConnection);
+        return;
+    case Proof::Stopped:
+        postpone_proof(install, QApplication::applicationPid());
+        return;
+    }
+}
+
+void Host::restart_installed() {
+    if (quit_thread_.joinable() || !updates_) {
+        return;
+    }
+    // Quitting first: the program started next waits for this process's end instead of handing
+    // its launch over to it.
+    quit();
+    const PortableFolder& install = updates_->install;
+    if (!QProcess::startDetached(program_in(install.folder, install), arguments_.mid(1),
+                                 install.folder)) {
+        qCWarning(lcUpdates) << "the installed program could not be started";
     }
 }
 
@@ -243,12 +316,12 @@ void Host::restart_after_update() {
         QStringList{QLatin1String(kFinishUpdateArg),
                     QString::number(QApplication::applicationPid()), install.folder} +
         arguments_.mid(1);
-    const QString old_program = previous_folder(install) + QLatin1Char('/') + install.program_name;
-    if (!QProcess::startDetached(old_program, finish, previous_folder(install))) {
-        // Nobody would start the new version: the old one goes back and keeps running.
-        qCWarning(lcUpdates) << "the restart could not be started: the update is undone";
-        roll_back_portable_update(install);
-        start_agent_supervisor();
+    if (!QProcess::startDetached(program_in(previous_folder(install), install), finish,
+                                 previous_folder(install))) {
+        // Nobody would watch the new version: it proves itself alone, and its next start undoes
+        // the update if this one dies.
+        qCWarning(lcUpdates) << "the restart could not be watched: the new version starts alone";
+        restart_installed();
         return;
     }
     quit();
@@ -309,6 +382,7 @@ void Host::quit() {
     if (tray_) {
         tray_->hide();
     }
+    stop_update_work();
     emit quitStarted();
     // Stopping may wait ten seconds for a stubborn agent; the UI thread goes on meanwhile, so
     // that it still answers whoever asks, a later launch among them.
@@ -320,7 +394,15 @@ void Host::quit() {
 }
 
 void Host::on_exit() {
+    stop_update_work();
     stop_agent(state_);
+}
+
+void Host::stop_update_work() {
+    if (updater_) {
+        updater_->stop();
+    }
+    proof_.request_stop();
 }
 
 void Host::on_close_requested() {

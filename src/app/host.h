@@ -3,6 +3,7 @@
 #include "check/update_config.h"
 #include "core/app_state.h"
 #include "core/event_queue.h"
+#include "install/update_transaction.h"
 #include "platform/color_scheme.h"
 #include "settings/settings.h"
 #include "sidecar/agent_link.h"
@@ -14,6 +15,7 @@
 
 #include <memory>
 #include <optional>
+#include <stop_token>
 #include <thread>
 
 class QThreadPool;
@@ -32,6 +34,7 @@ class MainWindow;
 class PageBridge;
 class Tray;
 class UpdateLoop;
+class Updater;
 
 namespace platform {
 class OpenAtLogin;
@@ -42,7 +45,10 @@ class OpenAtLogin;
 class Host : public QObject {
     Q_OBJECT
 public:
-    Host(AppState& state, QStringList arguments, QObject* parent = nullptr);
+    // `updates` is this copy's updater, none when it does not update itself; `start_as` says
+    // whether this start has to prove an update's new version.
+    Host(AppState& state, QStringList arguments, std::optional<UpdateConfig> updates,
+         StartAs start_as, QObject* parent = nullptr);
     ~Host() override;
 
     // Creates the main window and runs the set-up step; the error text when it fails.
@@ -52,7 +58,8 @@ public:
     void show_main();
 
     // The tray's quit: keep the geometry, take the windows and the tray off the desktop, stop the
-    // agent off the UI thread, then end the process with status 0.
+    // update checks and the agent off the UI thread, then end the process with status 0. Nothing
+    // waits for the network.
     void quit();
 
     // The application is exiting, whatever asked for it: the agent must not outlive the host.
@@ -78,9 +85,15 @@ private:
     void preload_sign_in();
     void start_update_loop();
     // An update is installed and the agent stopped: the old version's program, from the previous
-    // folder, starts the new one once this process has ended.
+    // folder, starts the new one once this process has ended, and watches it prove itself.
     void restart_after_update();
-    void confirm_update();
+    // This start is the new version's first: once its agent answers, the update is confirmed and
+    // the old folder goes; when it does not, the old folder goes back and its program starts.
+    void prove_update(std::stop_token stop);
+    // Quits, and starts the program now in the installed folder once this process has ended.
+    void restart_installed();
+    // The update checks end at once and the proof gives up: the program is quitting.
+    void stop_update_work();
 
     AppState& state_;
     const QStringList arguments_;
@@ -90,6 +103,8 @@ private:
     std::unique_ptr<EventPump> event_pump_;
     LinkConfig link_config_;
     const std::optional<UpdateConfig> updates_;
+    const std::shared_ptr<Updater> updater_;
+    const StartAs start_as_;
     std::unique_ptr<platform::OpenAtLogin> open_at_login_;
     std::unique_ptr<platform::ColorSchemeWatch> scheme_watch_;
     std::unique_ptr<QThreadPool> blocking_pool_;
@@ -109,6 +124,8 @@ private:
     std::thread quit_thread_;
     // Ended first: its check must not outlive what it calls.
     std::unique_ptr<UpdateLoop> update_loop_;
+    // The new version's proof of itself, when this start has one to give.
+    std::jthread proof_;
 };
 
 } // namespace harlune

@@ -12,6 +12,10 @@ inline constexpr char kMinimizedArg[] = "--minimized";
 // The first argument that asks only for the program's name and version on standard output.
 inline constexpr char kVersionArg[] = "--version";
 
+// The one argument that asks only for what this build's updater trusts, as one JSON line on
+// standard output: what the release script checks before it packs a build for people.
+inline constexpr char kUpdateFactsArg[] = "--update-facts";
+
 // The first argument of a launch that finishes an update: "--finish-update", the id of the
 // process that installed it, the installed folder, then the arguments to restart with.
 inline constexpr char kFinishUpdateArg[] = "--finish-update";

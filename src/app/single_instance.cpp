@@ -4,7 +4,9 @@
 #include "json/strict_json.h"
 #include "platform/instance_names.h"
 
+#include <QCoreApplication>
 #include <QDeadlineTimer>
+#include <QFile>
 #include <QLocalSocket>
 #include <QThread>
 
@@ -25,9 +27,9 @@ constexpr char kQuittingAnswer[] = "quitting\n";
 
 } // namespace
 
-SingleInstance::SingleInstance(const QString& identifier, QObject* parent)
-    : QObject(parent), server_name_(platform::instance_server_name(identifier)),
-      lock_(platform::instance_lock_path(identifier)) {
+SingleInstance::SingleInstance(const QString& identifier, QLockFile& lock, QObject* parent)
+    : QObject(parent), server_name_(platform::instance_server_name(identifier)), lock_(lock),
+      quitting_mark_(platform::instance_lock_path(identifier) + QStringLiteral(".quitting")) {
     // Held for as long as this instance runs; a lock left by a process that died is reclaimed
     // because its owner is gone, never because it is old.
     lock_.setStaleLockTime(0);
@@ -64,8 +66,12 @@ SingleInstance::Claim SingleInstance::claim(const QStringList& arguments,
             break;
         case HandOver::NoInstance:
             if (lock_.tryLock(0)) {
-                return listen() ? Claim::Primary : Claim::Failed;
+                // A mark left by the instance before this one says nothing any more.
+                QFile::remove(quitting_mark_);
+                return Claim::Primary;
             }
+            // It no longer listens because its event loop has ended: it is quitting.
+            ending_seen = ending_seen || holder_quitting();
             break;
         }
         // Another launch holds the lock but is not listening yet (it is starting), or the
@@ -145,6 +151,21 @@ void SingleInstance::read_launch(QLocalSocket* socket) {
 
 void SingleInstance::set_quitting() {
     quitting_ = true;
+    QFile mark(quitting_mark_);
+    if (mark.open(QIODevice::WriteOnly)) {
+        mark.write(QByteArray::number(QCoreApplication::applicationPid()));
+    }
+}
+
+bool SingleInstance::holder_quitting() const {
+    qint64 holder = 0;
+    QFile mark(quitting_mark_);
+    if (!lock_.getLockInfo(&holder, nullptr, nullptr) || !mark.open(QIODevice::ReadOnly)) {
+        return false;
+    }
+    bool ok = false;
+    const qint64 marked = mark.read(32).toLongLong(&ok);
+    return ok && marked == holder;
 }
 
 void SingleInstance::stop_listening() {

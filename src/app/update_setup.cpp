@@ -6,6 +6,8 @@
 #include <QFileInfo>
 #include <QtGlobal>
 
+#include <nlohmann/json.hpp>
+
 #include <string_view>
 
 namespace harlune {
@@ -49,6 +51,14 @@ LoopWaits update_loop_waits() {
         }
     }
     return waits;
+}
+
+QByteArray update_facts() {
+    const nlohmann::json facts = {{"version", std::string(identity::kVersion)},
+                                  {"manifest", update_build::kManifestTemplate},
+                                  {"public_key", update_build::kPublicKey},
+                                  {"test_authority", update_build::kTestAuthority}};
+    return QByteArray::fromStdString(facts.dump());
 }
 
 } // namespace harlune

@@ -1,13 +1,17 @@
 // The real program under a display: start, show, hide, hand-over and quit, seen from outside as
 // a person's desktop sees them.
 
+#include "install/portable_folder.h"
+#include "install/update_journal.h"
 #include "settings/settings_codec.h"
+#include "support/host_install.h"
 #include "support/host_process.h"
 #include "support/wait.h"
 #include "support/x_windows.h"
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QRegularExpression>
@@ -323,6 +327,64 @@ TEST_F(AppLifecycle, TheAgentRunsBesideTheHiddenHostAndEndsWithIt) {
     host.terminate();
     EXPECT_EQ(host.wait_for_exit(), 0);
     EXPECT_FALSE(process_running(agents.front())) << "the agent outlived the host";
+}
+
+// A portable copy with an agent that answers, as an update leaves it: the start settles what
+// the update left before it goes on.
+class StartAfterAnUpdate : public AppLifecycle {
+protected:
+    void SetUp() override {
+        AppLifecycle::SetUp();
+        ASSERT_TRUE(install.ok() && install.add_agent(QStringLiteral(HARLUNE_FAKE_AGENT)));
+        host.use_program(install.program());
+    }
+
+    bool write(const QString& path, const QByteArray& bytes) {
+        QDir().mkpath(QFileInfo(path).absolutePath());
+        QFile file(path);
+        return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
+    }
+
+    bool exists(const QString& path) const { return QFileInfo::exists(path); }
+
+    HostInstall install{sandbox.path(QStringLiteral("apps/harlune"))};
+    harlune::PortableFolder folder{sandbox.path(QStringLiteral("apps/harlune")),
+                                   QStringLiteral("harlune")};
+    HostProcess host{sandbox};
+};
+
+TEST_F(StartAfterAnUpdate, RemovesInterruptedDownloadsAndNothingElse) {
+    const QString stranded = sandbox.path(QStringLiteral("apps/.harlune-update-Ab12Cd"));
+    ASSERT_TRUE(write(stranded + QStringLiteral("/package.tar.gz"), QByteArray(4096, 'p')));
+    ASSERT_TRUE(write(stranded + QStringLiteral("/unpacked/harlune/harlune"), "half"));
+    const QString others = sandbox.path(QStringLiteral("apps/.other-update-Ab12Cd/keep"));
+    ASSERT_TRUE(write(others, "keep"));
+
+    start(host, {QStringLiteral("--minimized")});
+    EXPECT_FALSE(exists(stranded));
+    EXPECT_TRUE(exists(others));
+    host.terminate();
+    EXPECT_EQ(host.wait_for_exit(), 0);
+}
+
+TEST_F(StartAfterAnUpdate, ConfirmsOnceItsAgentAnswersAndTheOldFolderGoes) {
+    // The old folder beside the new one, the new one marked, the journal saying so.
+    const HostInstall old_copy(harlune::previous_folder(folder));
+    ASSERT_TRUE(old_copy.ok());
+    ASSERT_TRUE(write(harlune::pending_marker(folder.folder), "0.1.74\n"));
+    ASSERT_FALSE(harlune::write_journal(folder, {QStringLiteral("0.1.74"), {}}));
+
+    start(host, {QStringLiteral("--minimized")});
+    ASSERT_TRUE(wait_until("the update to be confirmed",
+                           [&] { return !exists(harlune::journal_path(folder)); }));
+    EXPECT_FALSE(exists(harlune::previous_folder(folder)));
+    EXPECT_FALSE(exists(harlune::pending_marker(folder.folder)));
+    EXPECT_TRUE(host.running());
+    EXPECT_TRUE(host.standard_error().contains("INFO updated to version"))
+        << host.standard_error().toStdString();
+    host.terminate();
+    EXPECT_EQ(host.wait_for_exit(), 0);
+    expect_quiet_log(host);
 }
 
 TEST_F(AppLifecycle, AnInstanceThatDiedDoesNotBlockTheNextStart) {

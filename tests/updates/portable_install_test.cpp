@@ -1,124 +1,68 @@
 // The portable folder replaced as a whole, with real folders, the real tar and programs that
-// run: the swap, the previous folder kept until the new version has started, and the way back.
+// run: the swap with its journal, the previous folder kept, every refusal leaving the installed
+// folder as it was, and one update of a folder at a time.
 
 #include "install/portable_install.h"
-#include "install/update_restart.h"
+#include "install/update_journal.h"
+#include "install/update_lock.h"
+#include "portable_fixture.h"
+#include "support/wait.h"
 
 #include <QDir>
-#include <QFile>
+#include <QFileInfo>
 #include <QProcess>
-#include <QTemporaryDir>
-#include <QThread>
 
 #include <gtest/gtest.h>
 
+#include <csignal>
+
 namespace {
 
-using harlune::PortableFolder;
+using harlune::InstallFailure;
 using namespace std::chrono_literals;
 
-// A stand-in program: answers --version like the real one and, started otherwise, runs `body`.
-QByteArray program_script(const QByteArray& version_line, const QByteArray& body) {
-    return "#!/bin/sh\nif [ \"$1\" = --version ]; then echo '" + version_line + "'; exit 0; fi\n" +
-           body + "\n";
-}
-
-bool write_file(const QString& path, const QByteArray& bytes, bool executable = false) {
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size()) {
-        return false;
-    }
-    file.close();
-    return !executable ||
-           file.setPermissions(file.permissions() | QFileDevice::ExeOwner | QFileDevice::ExeUser);
-}
-
-QByteArray read_file(const QString& path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-class PortableInstall : public ::testing::Test {
+class PortableInstall : public PortableFolderTest {
 protected:
-    void SetUp() override {
-        ASSERT_TRUE(root.isValid());
-        ASSERT_TRUE(write_file(install.folder + QStringLiteral("/harlune"),
-                               program_script("Harlune 0.1.74", "exit 0"), true));
-        ASSERT_TRUE(write_file(install.folder + QStringLiteral("/agent/harlune-agent"), "old"));
+    std::optional<InstallFailure> install_package(const QString& file, const QString& version,
+                                                  std::stop_token stop = {}) {
+        return harlune::install_portable(install, file, staging(), version, std::move(stop));
     }
-
-    // A package of one folder "harlune" with these files.
-    QString package(const QList<std::pair<QString, QByteArray>>& files) {
-        const QString content = root.filePath(QStringLiteral("content-%1").arg(++packages));
-        for (const auto& [name, bytes] : files) {
-            EXPECT_TRUE(write_file(content + QStringLiteral("/harlune/") + name, bytes,
-                                   name == QLatin1String("harlune")));
-        }
-        const QString file = root.filePath(QStringLiteral("package-%1.tar.gz").arg(packages));
-        EXPECT_EQ(QProcess::execute(QStringLiteral("tar"),
-                                    {QStringLiteral("-czf"), file, QStringLiteral("-C"), content,
-                                     QStringLiteral("harlune")}),
-                  0);
-        return file;
-    }
-
-    QString staging() {
-        const QString path = root.filePath(QStringLiteral("staging-%1").arg(++stagings));
-        QDir().mkpath(path);
-        return path;
-    }
-
-    QTemporaryDir root;
-    PortableFolder install{root.filePath(QStringLiteral("harlune")), QStringLiteral("harlune")};
-    int packages = 0;
-    int stagings = 0;
 };
 
 TEST_F(PortableInstall, TheNewFolderTakesThePlaceAndTheOldIsKept) {
-    const QString fresh =
-        package({{QStringLiteral("harlune"), program_script("Harlune 0.1.75", "exit 0")},
-                 {QStringLiteral("agent/harlune-agent"), "new"}});
-    ASSERT_EQ(harlune::install_portable(install, fresh, staging()), std::nullopt);
-    EXPECT_EQ(read_file(install.folder + QStringLiteral("/agent/harlune-agent")), "new");
-    EXPECT_TRUE(QFile::exists(harlune::pending_marker(install)));
+    ASSERT_EQ(install_package(new_package(), QLatin1String(kNew)), std::nullopt);
+    EXPECT_EQ(installed_version(), QStringLiteral("Harlune 0.1.75"));
+    EXPECT_EQ(installed_agent(), "new");
+    EXPECT_EQ(read_file(harlune::pending_marker(install.folder)), "0.1.75\n");
     EXPECT_EQ(read_file(harlune::previous_folder(install) + QStringLiteral("/agent/harlune-agent")),
               "old");
-
-    EXPECT_TRUE(harlune::confirm_portable_update(install));
-    EXPECT_FALSE(QFile::exists(harlune::pending_marker(install)));
-    EXPECT_FALSE(QFile::exists(harlune::previous_folder(install)));
-    EXPECT_FALSE(harlune::confirm_portable_update(install));
-}
-
-TEST_F(PortableInstall, TheWayBackPutsTheOldFolderInPlace) {
-    const QString fresh =
-        package({{QStringLiteral("harlune"), program_script("Harlune 0.1.75", "exit 0")},
-                 {QStringLiteral("agent/harlune-agent"), "new"}});
-    ASSERT_EQ(harlune::install_portable(install, fresh, staging()), std::nullopt);
-    ASSERT_EQ(harlune::roll_back_portable_update(install), std::nullopt);
-    EXPECT_EQ(read_file(install.folder + QStringLiteral("/agent/harlune-agent")), "old");
-    EXPECT_FALSE(QFile::exists(harlune::previous_folder(install)));
-    EXPECT_FALSE(QFile::exists(harlune::pending_marker(install)));
+    const auto journal = harlune::read_journal(install);
+    ASSERT_TRUE(journal);
+    EXPECT_EQ(journal->to, QStringLiteral("0.1.75"));
+    EXPECT_EQ(journal->starts, 0);
+    EXPECT_FALSE(journal->confirmed);
 }
 
 struct BadPackage {
     const char* name;
     QList<std::pair<QString, QByteArray>> files;
     const char* failure_start;
+    bool package_at_fault;
 };
 
 class PortableRefusal : public PortableInstall, public ::testing::WithParamInterface<BadPackage> {};
 
-TEST_P(PortableRefusal, LeavesTheFolderAsItWas) {
+TEST_P(PortableRefusal, LeavesTheFolderAsItWasAndNothingBehind) {
     const QByteArray program_before = read_file(install.folder + QStringLiteral("/harlune"));
-    const auto failure = harlune::install_portable(install, package(GetParam().files), staging());
+    const auto failure = install_package(package(GetParam().files), QLatin1String(kNew));
     ASSERT_TRUE(failure.has_value());
-    EXPECT_TRUE(failure->startsWith(QLatin1String(GetParam().failure_start)))
-        << failure->toStdString();
+    EXPECT_TRUE(failure->text.startsWith(QLatin1String(GetParam().failure_start)))
+        << failure->text.toStdString();
+    EXPECT_EQ(failure->package_at_fault, GetParam().package_at_fault);
     EXPECT_EQ(read_file(install.folder + QStringLiteral("/harlune")), program_before);
-    EXPECT_EQ(read_file(install.folder + QStringLiteral("/agent/harlune-agent")), "old");
-    EXPECT_FALSE(QFile::exists(harlune::previous_folder(install)));
+    EXPECT_EQ(installed_agent(), "old");
+    EXPECT_FALSE(QFileInfo::exists(harlune::journal_path(install)));
+    EXPECT_FALSE(QFileInfo::exists(harlune::previous_folder(install)));
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -126,56 +70,96 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         BadPackage{"no_program",
                    {{QStringLiteral("agent/harlune-agent"), "new"}},
-                   "the update does not hold the program harlune"},
+                   "the update does not hold the program harlune",
+                   true},
         BadPackage{"program_that_fails",
                    {{QStringLiteral("harlune"), "#!/bin/sh\necho broken >&2\nexit 3\n"}},
-                   "the update's program does not run: broken"},
+                   "the update's program does not run: broken",
+                   true},
         BadPackage{"another_program",
-                   {{QStringLiteral("harlune"), program_script("Other 1.0", "exit 0")}},
-                   "the update's program is not Harlune"}),
+                   {{QStringLiteral("harlune"), program_script("Other 1.0")}},
+                   "the update's program is not Harlune",
+                   true},
+        // Signed as the version on offer, but another version inside: installed, it would be
+        // offered the same update again at every check.
+        BadPackage{"another_version",
+                   {{QStringLiteral("harlune"), program_script("Harlune 0.1.76")}},
+                   "the update's program says it is version 0.1.76, not 0.1.75",
+                   true},
+        BadPackage{"the_running_version",
+                   {{QStringLiteral("harlune"), program_script("Harlune 0.1.74")}},
+                   "the update's program says it is version 0.1.74, not 0.1.75",
+                   true},
+        BadPackage{"version_with_more",
+                   {{QStringLiteral("harlune"), program_script("Harlune 0.1.75 beta")}},
+                   "the update's program says it is version 0.1.75 beta, not 0.1.75",
+                   true}),
     [](const auto& named) { return std::string(named.param.name); });
 
 TEST_F(PortableInstall, APackageThatIsNotAnArchiveIsRefused) {
     const QString garbage = root.filePath(QStringLiteral("garbage.tar.gz"));
     ASSERT_TRUE(write_file(garbage, QByteArray(4096, 'x')));
-    const auto failure = harlune::install_portable(install, garbage, staging());
+    const auto failure = install_package(garbage, QLatin1String(kNew));
     ASSERT_TRUE(failure);
-    EXPECT_TRUE(failure->startsWith(QStringLiteral("unpacking the update failed: ")));
-    EXPECT_EQ(read_file(install.folder + QStringLiteral("/agent/harlune-agent")), "old");
+    EXPECT_TRUE(failure->text.startsWith(QStringLiteral("unpacking the update failed: ")));
+    EXPECT_EQ(installed_agent(), "old");
+    EXPECT_FALSE(QFileInfo::exists(harlune::journal_path(install)));
 }
 
-TEST_F(PortableInstall, ANewVersionThatDoesNotStartIsRolledBackAndTheOldStarted) {
-    // The old version writes a mark when it is started again.
-    const QString started_again = root.filePath(QStringLiteral("old-started"));
-    ASSERT_TRUE(write_file(
-        install.folder + QStringLiteral("/harlune"),
-        program_script("Harlune 0.1.74", "echo \"$@\" > '" + started_again.toUtf8() + "'"), true));
-    // The new version answers --version but ends at once without confirming.
-    const QString fresh =
-        package({{QStringLiteral("harlune"), program_script("Harlune 0.1.75", "exit 1")}});
-    ASSERT_EQ(harlune::install_portable(install, fresh, staging()), std::nullopt);
-    // No installer to wait for: it has ended.
-    const auto restarted =
-        harlune::restart_into_update(0, install, {QStringLiteral("--minimized")}, 60s);
-    EXPECT_EQ(restarted, harlune::Restarted::RolledBack);
-    EXPECT_FALSE(QFile::exists(harlune::previous_folder(install)));
-    EXPECT_FALSE(QFile::exists(harlune::pending_marker(install)));
-    for (int i = 0; i < 600 && !QFile::exists(started_again); ++i) {
-        QThread::msleep(50);
+// The previous folder may be the only copy of the version that works: a second install while
+// the first waits for its new version's proof must not remove it.
+TEST_F(PortableInstall, AnUpdateNotFinishedIsNotInstalledOver) {
+    ASSERT_EQ(install_package(new_package(), QLatin1String(kNew)), std::nullopt);
+    const QString another = package({{QStringLiteral("harlune"), program_script("Harlune 0.1.76")},
+                                     {QStringLiteral("agent/harlune-agent"), "newer"}});
+    const auto failure = install_package(another, QStringLiteral("0.1.76"));
+    ASSERT_TRUE(failure);
+    EXPECT_EQ(failure->text, QStringLiteral("an earlier update of this folder is not finished"));
+    EXPECT_FALSE(failure->package_at_fault);
+    EXPECT_EQ(installed_agent(), "new");
+    EXPECT_EQ(read_file(harlune::previous_folder(install) + QStringLiteral("/agent/harlune-agent")),
+              "old");
+}
+
+TEST_F(PortableInstall, AStopAskedForBeforeTheSwapLeavesTheFolderAsItWas) {
+    std::stop_source quitting;
+    quitting.request_stop();
+    const auto failure = install_package(new_package(), QLatin1String(kNew), quitting.get_token());
+    ASSERT_TRUE(failure);
+    EXPECT_EQ(failure->text, QStringLiteral("the update was stopped: Harlune is quitting"));
+    EXPECT_EQ(installed_version(), QStringLiteral("Harlune 0.1.74"));
+    EXPECT_FALSE(QFileInfo::exists(harlune::journal_path(install)));
+}
+
+TEST_F(PortableInstall, AnEarlierUpdatesPreviousFolderWithoutAJournalGoes) {
+    ASSERT_TRUE(write_file(harlune::previous_folder(install) + QStringLiteral("/harlune"), "left"));
+    ASSERT_EQ(install_package(new_package(), QLatin1String(kNew)), std::nullopt);
+    EXPECT_EQ(read_file(harlune::previous_folder(install) + QStringLiteral("/agent/harlune-agent")),
+              "old");
+}
+
+// One update of a folder at a time, whoever holds the lock: this process or another, until that
+// one dies.
+TEST_F(PortableInstall, TheUpdateLockHasOneHolderAtATime) {
+    {
+        harlune::UpdateLock first(install);
+        ASSERT_TRUE(first.take(0ms));
+        harlune::UpdateLock second(install);
+        EXPECT_FALSE(second.take(0ms)) << "a second holder in the same process";
     }
-    EXPECT_EQ(read_file(started_again), "--minimized\n");
-}
-
-TEST_F(PortableInstall, ANewVersionThatConfirmsIsKept) {
-    // The new version confirms the update as the real program does once it has started.
-    const QByteArray confirm = "rm -f '" + harlune::pending_marker(install).toUtf8() + "'";
-    const QString fresh =
-        package({{QStringLiteral("harlune"), program_script("Harlune 0.1.75", confirm)},
-                 {QStringLiteral("agent/harlune-agent"), "new"}});
-    ASSERT_EQ(harlune::install_portable(install, fresh, staging()), std::nullopt);
-    const auto restarted = harlune::restart_into_update(0, install, {}, 60s);
-    EXPECT_EQ(restarted, harlune::Restarted::AsNewVersion);
-    EXPECT_EQ(read_file(install.folder + QStringLiteral("/agent/harlune-agent")), "new");
+    QProcess holder;
+    holder.start(
+        QStringLiteral(HARLUNE_UPDATE_STEP_RUNNER),
+        {install.folder, install.program_name, QStringLiteral("-"), QStringLiteral("hold-lock")});
+    ASSERT_TRUE(wait_until("the other process to hold the lock", [&] {
+        holder.waitForReadyRead(50);
+        return holder.readAllStandardOutput().contains("held");
+    }));
+    harlune::UpdateLock here(install);
+    EXPECT_FALSE(here.take(0ms)) << "the lock of a process that runs";
+    ::kill(static_cast<pid_t>(holder.processId()), SIGKILL);
+    ASSERT_TRUE(holder.waitForFinished(patience_ms()));
+    EXPECT_TRUE(here.take(0ms)) << "the lock of a process that died";
 }
 
 } // namespace

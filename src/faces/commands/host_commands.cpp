@@ -1,6 +1,5 @@
 #include "commands/host_commands.h"
 
-#include "check/update_check.h"
 #include "commands/command_table.h"
 #include "commands/log_category.h"
 #include "core/host_events.h"
@@ -73,7 +72,7 @@ bool page_may_send(const QString& cmd) {
 HostCommands::HostCommands(AppState& state, HostEvents& events,
                            platform::OpenAtLogin& open_at_login, const LinkConfig& link,
                            QString settings_file, QString server_url,
-                           std::optional<UpdateConfig> updates)
+                           std::shared_ptr<Updater> updates)
     : state_(state), events_(events), open_at_login_(open_at_login), link_(link),
       settings_file_(std::move(settings_file)), server_url_(std::move(server_url)),
       updates_(std::move(updates)) {}
@@ -95,11 +94,11 @@ Outcome HostCommands::app_info() {
     }
     return Outcome::success({
         {"notifications", !facts.muted},
-        {"version", identity::kVersion},
+        {"version", std::string(identity::kVersion)},
         {"lang", lang_code(lang).toStdString()},
         {"lang_chosen", facts.lang_chosen},
         {"autostart", std::holds_alternative<bool>(autostart) && std::get<bool>(autostart)},
-        {"updates", updates_.has_value()},
+        {"updates", updates_ != nullptr},
         {"agent_down", facts.agent_down},
         {"server", server_url_.toStdString()},
         {"os", operating_system().toStdString()},
@@ -169,8 +168,8 @@ Outcome HostCommands::check_update(bool install) {
     if (!updates_) {
         return Outcome::success({{"enabled", false}, {"available", nullptr}});
     }
-    UpdateRun run = run_update_check(*updates_, install);
-    if (!run.installed) {
+    UpdateRun run = updates_->run(install);
+    if (run.end != UpdateRun::End::Installed) {
         return std::move(run.outcome);
     }
     stop_agent(state_);

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "check/update_config.h"
+#include "check/updater.h"
 #include "core/app_state.h"
 #include "core/outcome.h"
 #include "sidecar/agent_link.h"
@@ -9,6 +9,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <memory>
 #include <optional>
 
 namespace harlune {
@@ -29,7 +30,7 @@ public:
     // Without `updates`, a build that does not update itself, updates are reported off.
     HostCommands(AppState& state, HostEvents& events, platform::OpenAtLogin& open_at_login,
                  const LinkConfig& link, QString settings_file, QString server_url,
-                 std::optional<UpdateConfig> updates = std::nullopt);
+                 std::shared_ptr<Updater> updates = nullptr);
 
     Outcome app_info();
     Outcome set_lang(const QString& tag);
@@ -39,7 +40,8 @@ public:
     Outcome agent(const QString& cmd, const nlohmann::json& args);
     Outcome restart_agent();
     Outcome disconnect();
-    // Once an update is installed: the agent is stopped, the restart asked for, nothing answered.
+    // Once an update is installed: the agent is stopped, the restart asked for, nothing answered;
+    // nothing either when the check was stopped because the program is quitting.
     Outcome check_update(bool install);
 
 private:
@@ -53,7 +55,7 @@ private:
     const LinkConfig& link_;
     const QString settings_file_;
     const QString server_url_;
-    const std::optional<UpdateConfig> updates_;
+    const std::shared_ptr<Updater> updates_;
 };
 
 } // namespace harlune

@@ -15,6 +15,7 @@ namespace harlune {
 namespace {
 
 constexpr int kMaxRedirects = 5;
+constexpr char kStopped[] = "the request was stopped: Harlune is quitting";
 
 bool is_https(const QUrl& url) {
     return url.scheme().compare(QLatin1String("https"), Qt::CaseInsensitive) == 0;
@@ -35,11 +36,16 @@ QNetworkRequest request_for(const QUrl& url, const QString& authority) {
 // Runs one reply to its end, enforcing the limits; it says why it was stopped, if it was.
 class Transfer {
 public:
-    Transfer(QNetworkReply& reply, const FetchLimits& limits, QIODevice* sink)
-        : reply_(reply), limits_(limits), sink_(sink) {}
+    Transfer(QNetworkReply& reply, const FetchLimits& limits, QIODevice* sink, std::stop_token stop)
+        : reply_(reply), limits_(limits), sink_(sink), stop_(std::move(stop)) {}
 
     Fetched run() {
         QEventLoop loop;
+        // Called on the thread that asks for the stop: the abort itself runs on this one.
+        const std::stop_callback on_stop(stop_, [this, &loop] {
+            QMetaObject::invokeMethod(
+                &loop, [this] { stop(QLatin1String(kStopped)); }, Qt::QueuedConnection);
+        });
         QTimer idle;
         idle.setSingleShot(true);
         QTimer total;
@@ -137,14 +143,15 @@ private:
     QNetworkReply& reply_;
     const FetchLimits limits_;
     QIODevice* sink_;
+    const std::stop_token stop_;
     qint64 received_ = 0;
     Fetched fetched_;
 };
 
 } // namespace
 
-Fetched fetch(const QUrl& url, const FetchLimits& limits, const QString& authority,
-              QIODevice* sink) {
+Fetched fetch(const QUrl& url, const FetchLimits& limits, const QString& authority, QIODevice* sink,
+              std::stop_token stop) {
     if (!is_https(url)) {
         return {0,
                 {},
@@ -152,11 +159,14 @@ Fetched fetch(const QUrl& url, const FetchLimits& limits, const QString& authori
                 QStringLiteral("the address %1 does not use the `https` protocol")
                     .arg(url.toDisplayString())};
     }
+    if (stop.stop_requested()) {
+        return {0, {}, {}, QLatin1String(kStopped)};
+    }
     QNetworkAccessManager manager;
     manager.setRedirectPolicy(QNetworkRequest::UserVerifiedRedirectPolicy);
     manager.setAutoDeleteReplies(false);
     std::unique_ptr<QNetworkReply> reply(manager.get(request_for(url, authority)));
-    return Transfer(*reply, limits, sink).run();
+    return Transfer(*reply, limits, sink, std::move(stop)).run();
 }
 
 } // namespace harlune

@@ -6,6 +6,7 @@
 
 #include <chrono>
 #include <optional>
+#include <stop_token>
 
 class QIODevice;
 
@@ -31,8 +32,9 @@ struct Fetched {
 // One GET over https with the certificate and its host name checked, following redirects only
 // to https addresses. `authority` names a PEM file of one more certificate authority to trust,
 // or is empty. With a `sink`, a successful answer's body is written there instead of kept.
-// Blocks the calling thread, which needs no event loop of its own.
+// Blocks the calling thread, which needs no event loop of its own, until the answer is in, a
+// limit is reached, or a stop is asked for through `stop`: the request is then aborted at once.
 Fetched fetch(const QUrl& url, const FetchLimits& limits, const QString& authority,
-              QIODevice* sink = nullptr);
+              QIODevice* sink = nullptr, std::stop_token stop = {});
 
 } // namespace harlune

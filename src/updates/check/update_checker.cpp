@@ -1,6 +1,9 @@
 #include "check/update_checker.h"
 
 #include "check/fetch.h"
+#include "check/package_identity.h"
+#include "install/update_journal.h"
+#include "install/update_lock.h"
 
 #include <QDir>
 #include <QFile>
@@ -23,24 +26,26 @@ bool success(int status) {
     return status >= 200 && status < 300;
 }
 
-std::optional<QString> check_signature(const QString& package, const QString& signature_text,
-                                       const MinisignKey& key) {
-    const auto signature = read_minisign_signature(signature_text);
-    QFile file(package);
-    if (!signature || !file.open(QIODevice::ReadOnly) ||
-        verify_minisign(file, *signature, key) != Verdict::Verified) {
-        return QLatin1String(kSignatureFailed);
+// The staging folder goes, unless a swap cut short left the old folder in it, as the journal
+// says: then the next start puts it back.
+void remove_staging(const PortableFolder& install, const QString& staging) {
+    const auto journal = read_journal(install);
+    if (journal && journal->staged.startsWith(staging + QLatin1Char('/')) &&
+        QFileInfo::exists(journal->staged)) {
+        return;
     }
-    return std::nullopt;
+    QDir(staging).removeRecursively();
 }
 
 } // namespace
 
 UpdateChecker::UpdateChecker(const UpdateConfig& config, QUrl manifest, MinisignKey key,
-                             Version running)
-    : config_(config), manifest_(std::move(manifest)), key_(key), running_(std::move(running)) {}
+                             Version running, std::stop_token stop)
+    : config_(config), manifest_(std::move(manifest)), key_(key), running_(std::move(running)),
+      stop_(std::move(stop)) {}
 
-std::variant<UpdateChecker, QString> UpdateChecker::build(const UpdateConfig& config) {
+std::variant<UpdateChecker, QString> UpdateChecker::build(const UpdateConfig& config,
+                                                          std::stop_token stop) {
     const QUrl manifest = manifest_url(config.manifest_template);
     if (!manifest.isValid() ||
         manifest.scheme().compare(QLatin1String("https"), Qt::CaseInsensitive) != 0) {
@@ -56,11 +61,11 @@ std::variant<UpdateChecker, QString> UpdateChecker::build(const UpdateConfig& co
         return QStringLiteral("the running version %1 is not a version")
             .arg(config.running_version);
     }
-    return UpdateChecker(config, manifest, *key, *running);
+    return UpdateChecker(config, manifest, *key, *running, std::move(stop));
 }
 
 std::variant<std::optional<Release>, QString> UpdateChecker::check() const {
-    const Fetched answer = fetch(manifest_, kManifestLimits, config_.authority);
+    const Fetched answer = fetch(manifest_, kManifestLimits, config_.authority, nullptr, stop_);
     if (answer.failure) {
         return *answer.failure;
     }
@@ -81,37 +86,70 @@ std::variant<std::optional<Release>, QString> UpdateChecker::check() const {
     return std::optional(std::get<Release>(std::move(release)));
 }
 
-std::optional<QString> UpdateChecker::download_and_install(const Release& release) const {
+std::optional<InstallFailure> UpdateChecker::download_and_install(const Release& release) const {
+    UpdateLock lock(config_.install);
+    if (!lock.take(0ms)) {
+        return InstallFailure{QStringLiteral("another update of this folder is being installed")};
+    }
     const QString parent = QFileInfo(config_.install.folder).absolutePath();
     // Beside the installed folder, so that the new folder is renamed into place, never copied.
-    QTemporaryDir staging(parent + QStringLiteral("/.harlune-update-XXXXXX"));
+    QTemporaryDir staging(staging_template(config_.install));
     if (!staging.isValid()) {
-        return QStringLiteral("the folder %1 cannot hold the update: %2")
-            .arg(parent, staging.errorString());
+        return InstallFailure{QStringLiteral("the folder %1 cannot hold the update: %2")
+                                  .arg(parent, staging.errorString())};
     }
+    staging.setAutoRemove(false);
     const QString package = staging.filePath(QStringLiteral("package.tar.gz"));
+    auto failure = download(release, package);
+    if (!failure) {
+        failure = verify(release, package);
+    }
+    if (!failure) {
+        failure =
+            install_portable(config_.install, package, staging.path(), release.version_text, stop_);
+    }
+    remove_staging(config_.install, staging.path());
+    return failure;
+}
+
+std::optional<InstallFailure> UpdateChecker::download(const Release& release,
+                                                      const QString& package) const {
     QFile sink(package);
     if (!sink.open(QIODevice::WriteOnly)) {
-        return QStringLiteral("the download cannot be written: %1").arg(sink.errorString());
+        return InstallFailure{
+            QStringLiteral("the download cannot be written: %1").arg(sink.errorString())};
     }
-    const Fetched download = fetch(release.url, kPackageLimits, config_.authority, &sink);
+    const Fetched download = fetch(release.url, kPackageLimits, config_.authority, &sink, stop_);
     if (download.failure) {
-        return *download.failure;
+        return InstallFailure{*download.failure};
     }
     if (!success(download.status)) {
-        return QStringLiteral("Download request failed with status: %1 %2")
-            .arg(download.status)
-            .arg(download.reason)
-            .trimmed();
+        return InstallFailure{QStringLiteral("Download request failed with status: %1 %2")
+                                  .arg(download.status)
+                                  .arg(download.reason)
+                                  .trimmed()};
     }
     if (!sink.flush()) {
-        return QStringLiteral("the download cannot be written: %1").arg(sink.errorString());
+        return InstallFailure{
+            QStringLiteral("the download cannot be written: %1").arg(sink.errorString())};
     }
-    sink.close();
-    if (auto failure = check_signature(package, release.signature, key_)) {
-        return failure;
+    return std::nullopt;
+}
+
+std::optional<InstallFailure> UpdateChecker::verify(const Release& release,
+                                                    const QString& package) const {
+    const auto signature = read_minisign_signature(release.signature);
+    QFile file(package);
+    if (!signature || !file.open(QIODevice::ReadOnly) ||
+        verify_minisign(file, *signature, key_) != Verdict::Verified) {
+        return InstallFailure{QLatin1String(kSignatureFailed), true};
     }
-    return install_portable(config_.install, package, staging.path());
+    // The manifest is not signed: the version it offers counts only as the signed comment's.
+    if (auto mismatch = package_identity_mismatch(signature->trusted_comment, release.version_text,
+                                                  platform_key())) {
+        return InstallFailure{*mismatch, true};
+    }
+    return std::nullopt;
 }
 
 } // namespace harlune

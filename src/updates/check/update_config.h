@@ -1,6 +1,6 @@
 #pragma once
 
-#include "install/portable_install.h"
+#include "install/portable_folder.h"
 
 #include <QString>
 #include <QUrl>

@@ -1,36 +1,32 @@
 #pragma once
 
+#include "install/portable_folder.h"
+#include "install/update_steps.h"
+
 #include <QString>
 
 #include <optional>
+#include <stop_token>
 
 namespace harlune {
 
-// The program installed as a portable folder (the program, its agent's keeper, agent/) is
-// replaced as a whole. The package is a .tar.gz of one folder named "harlune" holding the new
-// folder's content.
-struct PortableFolder {
-    QString folder;       // where the running program sits
-    QString program_name; // the program's file name inside it
+struct InstallFailure {
+    QString text;
+    // The package itself is wrong (its program does not run or is another version): offered
+    // again in this run, it is not tried again.
+    bool package_at_fault = false;
 };
 
-// The folder kept until the new version has started once.
-QString previous_folder(const PortableFolder& install);
-// Present inside the new folder until it has started once.
-QString pending_marker(const PortableFolder& install);
-
-// Unpacks a verified package beside the folder, checks that its program is there and answers
-// --version, and trades it for the installed folder in one step; the old folder is kept as the
-// previous one. `staging` is an empty folder on the same file system. On failure the installed
-// folder is as it was; the text says why.
-std::optional<QString> install_portable(const PortableFolder& install, const QString& package,
-                                        const QString& staging);
-
-// The new version has started: the previous folder is not needed any more. Whether an install
-// was waiting for this.
-bool confirm_portable_update(const PortableFolder& install);
-
-// The new version did not start: the previous folder goes back in its place.
-std::optional<QString> roll_back_portable_update(const PortableFolder& install);
+// Unpacks a verified package of the release `version` into `staging` (an empty folder beside the
+// installed one), checks that its program runs and says it is exactly that version, and trades
+// it for the installed folder in one step; the old folder is kept as the previous one until the
+// new version has proved itself. The journal is written before the swap, so that a process that
+// dies at any point leaves a state that the next start finishes or undoes. The caller holds the
+// update lock. Until the swap a stop request ends it with the installed folder untouched; on
+// failure the installed folder is as it was and the text says why.
+std::optional<InstallFailure> install_portable(const PortableFolder& install,
+                                               const QString& package, const QString& staging,
+                                               const QString& version, std::stop_token stop,
+                                               const StepObserver& at_step = {});
 
 } // namespace harlune

@@ -2,9 +2,10 @@
 
 #include "check/log_category.h"
 #include "install/process_control.h"
+#include "install/update_journal.h"
+#include "install/update_transaction.h"
 
 #include <QDeadlineTimer>
-#include <QFile>
 #include <QProcess>
 #include <QThread>
 
@@ -14,35 +15,52 @@ namespace {
 
 constexpr unsigned long kPollMs = 100;
 
-QString program_of(const PortableFolder& install) {
-    return install.folder + QLatin1Char('/') + install.program_name;
-}
-
 bool start_detached(const PortableFolder& install, const QStringList& arguments, qint64* pid) {
-    return QProcess::startDetached(program_of(install), arguments, install.folder, pid);
+    return QProcess::startDetached(program_in(install.folder, install), arguments, install.folder,
+                                   pid);
 }
 
-// True once the new version has confirmed; false when it ended or the patience ran out.
-bool wait_for_confirmation(const PortableFolder& install, qint64 pid,
-                           std::chrono::milliseconds patience) {
+bool settled(const std::optional<UpdateJournal>& journal) {
+    return !journal || journal->confirmed;
+}
+
+// Whether a new version still runs that may settle the update: the one started here, or the
+// one the journal names as proving itself.
+bool new_version_runs(qint64 started, const UpdateJournal& journal) {
+    return process_alive(started) || (journal.prover > 0 && process_alive(journal.prover));
+}
+
+// True once the update is settled; false when no new version runs any more, or the patience
+// ran out, before it was.
+bool wait_until_settled(const PortableFolder& install, qint64 started,
+                        std::chrono::milliseconds patience) {
     const QDeadlineTimer deadline(patience);
-    while (!deadline.hasExpired()) {
-        if (!QFile::exists(pending_marker(install))) {
+    while (true) {
+        const auto journal = read_journal(install);
+        if (settled(journal)) {
             return true;
         }
-        if (!process_alive(pid)) {
-            // It may have confirmed just before it ended.
-            return !QFile::exists(pending_marker(install));
+        if (!new_version_runs(started, *journal) || deadline.hasExpired()) {
+            return settled(read_journal(install));
         }
         QThread::msleep(kPollMs);
     }
-    return !QFile::exists(pending_marker(install));
 }
 
 void wait_for_end(qint64 pid, std::chrono::milliseconds patience) {
     const QDeadlineTimer deadline(patience);
     while (process_alive(pid) && !deadline.hasExpired()) {
         QThread::msleep(kPollMs);
+    }
+}
+
+void end_new_version(qint64 started, const PortableFolder& install) {
+    const auto journal = read_journal(install);
+    if (journal && journal->prover > 0 && process_alive(journal->prover)) {
+        end_process(journal->prover);
+    }
+    if (process_alive(started)) {
+        end_process(started);
     }
 }
 
@@ -53,14 +71,12 @@ Restarted restart_into_update(qint64 installer_pid, const PortableFolder& instal
     // A new version started while the old one still runs would hand its launch over to it.
     wait_for_end(installer_pid, patience);
     qint64 pid = 0;
-    if (start_detached(install, arguments, &pid) && wait_for_confirmation(install, pid, patience)) {
-        return Restarted::AsNewVersion;
+    if (start_detached(install, arguments, &pid) && wait_until_settled(install, pid, patience)) {
+        return Restarted::Settled;
     }
-    qCWarning(lcUpdates) << "the new version did not start: going back to the previous one";
-    if (pid > 0 && process_alive(pid)) {
-        end_process(pid);
-    }
-    if (const auto failure = roll_back_portable_update(install)) {
+    qCWarning(lcUpdates) << "the new version did not prove itself: going back to the previous one";
+    end_new_version(pid, install);
+    if (const auto failure = undo_update(install)) {
         qCWarning(lcUpdates).noquote() << *failure;
         return Restarted::Failed;
     }

@@ -37,18 +37,20 @@ export function makeTestAuthority(folder, names = ['localhost']) {
 
 /**
  * Serves `root` over https with the certificate `server`. `behave(path, kind)` sets what a path
- * answers: { status }, { redirect }, { truncate: true } or { body }; `requests` counts the
- * requests per path; `present(server)` shows another certificate to the connections that follow.
+ * answers: { status }, { redirect }, { truncate: true }, { body }, or { gate }, a promise the
+ * answer waits for; `requests` counts the requests per path; `present(server)` shows another
+ * certificate to the connections that follow.
  */
 export async function startUpdateHost({ root, server }) {
   const behaviours = new Map();
   const requests = new Map();
   const https = createServer(
     { cert: readFileSync(server.cert), key: readFileSync(server.key) },
-    (request, response) => {
+    async (request, response) => {
       const path = new URL(request.url, 'https://localhost').pathname;
       requests.set(path, (requests.get(path) ?? 0) + 1);
       const behaviour = behaviours.get(path) ?? {};
+      await behaviour.gate;
       if (behaviour.status) {
         response.writeHead(behaviour.status).end();
         return;
