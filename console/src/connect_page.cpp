@@ -48,8 +48,6 @@ std::string data(std::string_view name, std::string_view value) {
 }
 
 Response connect_page(Visit& visit) {
-    // The connect page names the session itself, so the next page does not again.
-    name_session_once(visit);
     const std::string title = visit.t("Connect this computer");
     const std::string main =
         "<h1>" + escape(title) + "</h1><p>" +

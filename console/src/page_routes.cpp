@@ -24,8 +24,11 @@ constexpr std::string_view kNameSessionScript = R"JS(
   history.replaceState(null, '', data.mark);
   document.title = data.title;
   setTimeout(function () {
-    history.replaceState(null, '', here);
-    document.title = title;
+    // A page that moved its address meanwhile keeps where it went.
+    if (location.pathname === data.mark) {
+      history.replaceState(null, '', here);
+      document.title = title;
+    }
   }, 1000);
 })();
 )JS";
@@ -156,12 +159,10 @@ Response not_found(Visit& visit) {
 
 } // namespace
 
-bool name_session_once(Visit& visit) {
-    const auto cookie = visit.request.cookie(kSessionCookie);
-    // The first page is spent outside the app too: a session is named after its sign-in or never.
-    return visit.signed_in() && cookie &&
-           visit.console.state().sessions.name_once(*cookie, visit.console.now()) &&
-           visit.request.cookie(kAppCookie) == "desktop";
+bool names_session(const Visit& visit) {
+    // Every page inside the app names it, not only the first after a sign-in: a page whose script
+    // never ran (the pane moved on before) must not leave the window without the session.
+    return visit.signed_in() && visit.request.cookie(kAppCookie) == "desktop";
 }
 
 Response page(Visit& visit, int status, const std::string& title, std::string_view main,
@@ -171,7 +172,7 @@ Response page(Visit& visit, int status, const std::string& title, std::string_vi
     std::string body(main);
     std::string_view scripts = script;
     // A page with a script of its own (the connect page) names the session itself.
-    if (script.empty() && name_session_once(visit)) {
+    if (script.empty() && names_session(visit)) {
         body += "<span id=\"session-name\" hidden data-mark=\"" +
                 escape("/console" + session_mark(*visit.person, *visit.org)) + "\" data-title=\"" +
                 escape(visit.t("Harlune console session") + " · Harlune") + "\"></span>";

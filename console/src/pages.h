@@ -31,9 +31,8 @@ struct Visit {
 // A page in the visit's frame, with the visit's cookies.
 Response page(Visit& visit, int status, const std::string& title, std::string_view main,
               std::string_view script = {});
-// Whether this page, inside the app, is the first of its session since the sign-in, which names
-// the session in the app; asking spends the first page, inside the app or not.
-bool name_session_once(Visit& visit);
+// Whether this page names its session in the app: signed in, and shown inside the app.
+bool names_session(const Visit& visit);
 // The session mark: "/account/this-computer/session/<person>/<org>/<words>".
 std::string session_mark(const Person& person, const Organization& org);
 

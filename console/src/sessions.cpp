@@ -15,7 +15,7 @@ constexpr int kSessionBytes = 32;
 std::string Sessions::open(const std::string& person_id, std::int64_t now) {
     std::erase_if(entries_, [now](const Entry& entry) { return entry.expires <= now; });
     std::string cookie = random_text(kSessionBytes);
-    entries_.push_back({digest(cookie), person_id, now + kSessionLifetime, false});
+    entries_.push_back({digest(cookie), person_id, now + kSessionLifetime});
     return cookie;
 }
 
@@ -37,28 +37,11 @@ void Sessions::end(std::string_view cookie) {
     std::erase_if(entries_, [&](const Entry& entry) { return entry.digest == wanted; });
 }
 
-bool Sessions::name_once(std::string_view cookie, std::int64_t now) {
-    if (cookie.empty()) {
-        return false;
-    }
-    const std::string wanted = digest(cookie);
-    for (Entry& entry : entries_) {
-        if (same_text(entry.digest, wanted) && now < entry.expires) {
-            const bool first = !entry.named;
-            entry.named = true;
-            return first;
-        }
-    }
-    return false;
-}
-
 nlohmann::json Sessions::to_json() const {
     nlohmann::json list = nlohmann::json::array();
     for (const Entry& entry : entries_) {
-        list.push_back({{"digest", entry.digest},
-                        {"person_id", entry.person_id},
-                        {"expires", entry.expires},
-                        {"named", entry.named}});
+        list.push_back(
+            {{"digest", entry.digest}, {"person_id", entry.person_id}, {"expires", entry.expires}});
     }
     return list;
 }
@@ -66,10 +49,9 @@ nlohmann::json Sessions::to_json() const {
 Sessions Sessions::from_json(const nlohmann::json& list) {
     Sessions sessions;
     for (const nlohmann::json& item : list) {
-        // Sessions kept before sessions were named count as named already.
-        sessions.entries_.push_back(
-            {item.at("digest").get<std::string>(), item.at("person_id").get<std::string>(),
-             item.at("expires").get<std::int64_t>(), item.value("named", true)});
+        sessions.entries_.push_back({item.at("digest").get<std::string>(),
+                                     item.at("person_id").get<std::string>(),
+                                     item.at("expires").get<std::int64_t>()});
     }
     return sessions;
 }

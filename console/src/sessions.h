@@ -18,9 +18,6 @@ public:
     // The person the cookie's session belongs to, while it lasts.
     std::optional<std::string> person(std::string_view cookie, std::int64_t now) const;
     void end(std::string_view cookie);
-    // True once for a live session: the first time it is asked after the session began, so that
-    // the console names its session in the app once after each sign-in.
-    bool name_once(std::string_view cookie, std::int64_t now);
 
     nlohmann::json to_json() const;
     static Sessions from_json(const nlohmann::json& list);
@@ -30,7 +27,6 @@ private:
         std::string digest;
         std::string person_id;
         std::int64_t expires = 0;
-        bool named = false;
     };
     std::vector<Entry> entries_;
 };

@@ -1,5 +1,5 @@
-// Inside the app, the console names its session on the first page after each sign-in, so that
-// the window follows whoever signed in; outside the app it never does.
+// Inside the app, the console names its session on every page, so that the window follows whoever
+// signed in even when it missed a page; outside the app it never does.
 
 #include "support/console_server.h"
 
@@ -28,7 +28,7 @@ void in_app(Browser& browser) {
     browser.cookies()["harlune_app"] = "desktop";
 }
 
-TEST(SessionName, TheFirstPageAfterASignInNamesItOnce) {
+TEST(SessionName, EveryPageInsideTheAppNamesIt) {
     ConsoleServer server;
     Browser browser(server);
     in_app(browser);
@@ -36,8 +36,8 @@ TEST(SessionName, TheFirstPageAfterASignInNamesItOnce) {
     const Reply first = browser.get("/console");
     EXPECT_EQ(first.status, 200);
     EXPECT_TRUE(names(first, kMemberMark)) << first.body;
-    EXPECT_FALSE(names_any(browser.get("/console/work")));
-    EXPECT_FALSE(names_any(browser.get("/console")));
+    EXPECT_TRUE(names(browser.get("/console/work"), kMemberMark));
+    EXPECT_TRUE(names(browser.get("/console"), kMemberMark));
 }
 
 TEST(SessionName, EverySignInIsNamedAgainWithItsOwnPerson) {
@@ -60,7 +60,6 @@ TEST(SessionName, TheConnectPageNamesItItself) {
     const Reply connect = browser.get("/console/account/this-computer");
     EXPECT_FALSE(names_any(connect));
     EXPECT_NE(connect.body.find("data-session="), std::string::npos);
-    EXPECT_FALSE(names_any(browser.get("/console")));
 }
 
 TEST(SessionName, OutsideTheAppNoPageNamesIt) {
@@ -68,9 +67,9 @@ TEST(SessionName, OutsideTheAppNoPageNamesIt) {
     Browser browser(server);
     ASSERT_EQ(browser.sign_in("member@maple.test").status, 303);
     EXPECT_FALSE(names_any(browser.get("/console")));
-    // Nor later inside the app: its first page was seen already.
+    // Shown inside the app later, the same session is named there.
     in_app(browser);
-    EXPECT_FALSE(names_any(browser.get("/console/work")));
+    EXPECT_TRUE(names(browser.get("/console/work"), kMemberMark));
 }
 
 TEST(SessionName, SignedOutPagesNameNothing) {

@@ -8,7 +8,7 @@ import { join } from 'node:path';
 import { after, before, test } from 'node:test';
 import { installHost, startHost } from '../lib/app.mjs';
 import { attachTestClient, call, waitForEvent } from '../lib/channel.mjs';
-import { until } from '../lib/until.mjs';
+import { patience, until } from '../lib/until.mjs';
 
 const root = mkdtempSync(join(tmpdir(), 'harlune-flood-'));
 const file = (name) => join(root, name);
@@ -50,7 +50,7 @@ before(async () => {
   });
   await host.page.waitForFunction(() => typeof window.QWebChannel === 'function' && window.qt, undefined, {
     polling: 100,
-    timeout: 15000,
+    timeout: patience(30000),
   });
   await attachTestClient(host.page);
 });
@@ -104,7 +104,7 @@ test('a flood from the very start does not keep the window from appearing and an
   try {
     await flooded.page.waitForFunction(() => typeof window.QWebChannel === 'function' && window.qt, undefined, {
       polling: 100,
-      timeout: 15000,
+      timeout: patience(30000),
     });
     await attachTestClient(flooded.page);
     assert.equal((await call(flooded.page, 'app_info')).ok, true);

@@ -8,7 +8,7 @@ import { MAIN_PAGE_URL, makeSandbox, startHost } from './app.mjs';
 import { tapChannel, tappedCalls, tappedEvents } from './channel-tap.mjs';
 import { startConsole } from './console.mjs';
 import { startTray } from './tray.mjs';
-import { until } from './until.mjs';
+import { patience, until } from './until.mjs';
 
 // The dev and ci builds' built-in service address is http://127.0.0.1:47615/api.
 export const CONSOLE_PORT = 47615;
@@ -137,7 +137,7 @@ function readers(world) {
 
 /** Signs in on the console's sign-in page shown in `pane`. */
 export async function signIn(pane, email) {
-  await pane.waitForSelector('#email', { timeout: 30000 });
+  await pane.waitForSelector('#email', { timeout: patience(30000) });
   await pane.fill('#email', email);
   await pane.fill('#password', PASSWORD);
   await pane.click('#sign-in');

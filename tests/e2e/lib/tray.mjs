@@ -5,7 +5,7 @@ import { readFileSync } from 'node:fs';
 import { join } from 'node:path';
 import { startPrivateBus } from './bus.mjs';
 import { waitForFile } from './notices.mjs';
-import { until } from './until.mjs';
+import { patience, until } from './until.mjs';
 
 // One item of a GetLayout answer as gdbus prints it: "<(ID, {'label': <'…'>, …}, @av [])>".
 const ITEM = /<\((\d+), \{([^{}]*)\}/g;
@@ -27,7 +27,7 @@ export async function startTray() {
     const answer = spawnSync('gdbus', ['call', '--session', ...args], {
       env,
       encoding: 'utf8',
-      timeout: 10000,
+      timeout: patience(10000),
     });
     if (answer.status !== 0) {
       throw new Error(`gdbus ${args.join(' ')}: ${answer.stderr}`);
