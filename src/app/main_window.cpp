@@ -11,6 +11,7 @@
 #include <QLabel>
 #include <QPalette>
 #include <QScreen>
+#include <QTimer>
 #include <QVBoxLayout>
 #include <QWebEngineView>
 
@@ -52,12 +53,21 @@ void MainWindow::on_renderer_ended(QWebEnginePage::RenderProcessTerminationStatu
     if (status == QWebEnginePage::NormalTerminationStatus) {
         return;
     }
+    // The engine tells of one end more than once.
+    if (reload_pending_) {
+        return;
+    }
     if (reloads_.take(RateBudget::Clock::now())) {
         qCWarning(lcHost).noquote()
             << QStringLiteral("the window's page stopped (its renderer ended with %1): it loads "
                               "again")
                    .arg(code);
-        load_page();
+        // Loaded once the engine is done with the renderer that ended.
+        reload_pending_ = true;
+        QTimer::singleShot(0, this, [this] {
+            reload_pending_ = false;
+            load_page();
+        });
         return;
     }
     qCCritical(lcHost).noquote()

@@ -55,6 +55,7 @@ private:
     QWebEngineView* view_;
     QLabel* failure_ = nullptr;
     RateBudget reloads_;
+    bool reload_pending_ = false;
 };
 
 } // namespace harlune

@@ -4,6 +4,7 @@
 #include "console/log_category.h"
 #include "core/identity.h"
 
+#include <QTimer>
 #include <QWebEngineView>
 
 namespace harlune {
@@ -64,9 +65,18 @@ void DashboardWindow::on_renderer_ended(QWebEnginePage::RenderProcessTermination
     if (page == nullptr || view == nullptr) {
         return;
     }
+    // The engine tells of one end more than once.
+    if (reload_pending_) {
+        return;
+    }
     if (reloads_.take(RateBudget::Clock::now())) {
         qCWarning(lcConsole) << "the dashboard's page stopped: its renderer ended; it loads again";
-        page->triggerAction(QWebEnginePage::Reload);
+        // Loaded once the engine is done with the renderer that ended.
+        reload_pending_ = true;
+        QTimer::singleShot(0, page, [this, page] {
+            reload_pending_ = false;
+            page->triggerAction(QWebEnginePage::Reload);
+        });
     } else {
         qCWarning(lcConsole) << "the dashboard's page stopped again: the window closes";
         view->close();

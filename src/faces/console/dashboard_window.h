@@ -49,6 +49,7 @@ private:
     QPointer<QWebEngineView> view_;
     QPointer<ConsolePage> page_;
     RateBudget reloads_;
+    bool reload_pending_ = false;
 };
 
 } // namespace harlune

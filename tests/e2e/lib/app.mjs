@@ -117,7 +117,8 @@ function waitForExit(child, timeoutMs) {
 
 /**
  * Starts the host (HARLUNE_HOST_BINARY) and connects to it. Resolves with the connected
- * `browser`, the main window's `page`, the host's `pid`, its `stderr()` so far and `close()`,
+ * `browser`, the main window's `page`, the host's `pid`, its DevTools `port`, its `stderr()` so
+ * far and `close()`,
  * which ends the host with SIGTERM, waits for it and disconnects. A `sandbox` given (from
  * `makeSandbox`) is used again, as by a program started anew, and left in place by `close()`.
  */
@@ -184,7 +185,7 @@ export async function startHost({
       context.setDefaultTimeout(patience(30000));
     }
     const page = await hostUntil(`Playwright to see ${MAIN_PAGE_URL}`, () => findMainPage(browser));
-    return { browser, page, pid: child.pid, sandbox, stderr, close };
+    return { browser, page, pid: child.pid, port, sandbox, stderr, close };
   } catch (error) {
     await close();
     throw error;
