@@ -105,7 +105,13 @@ test('a token reached while the pane was hidden is never used; the one reached i
   const host = await startNotConnected('token');
   try {
     // The first load is the pane made ahead; the page's first show opens the page again, in sight.
-    await until('the token of a load in sight used by the agent', () => usesOf(tokenOf(2)).length > 0, 60000);
+    await until('the token of a load in sight used by the agent', () => usesOf(tokenOf(2)).length > 0, 60000).catch(
+      (error) => {
+        throw new Error(
+          `${error.message}; the console was asked ${JSON.stringify(consoleServer.requests)}; the host said ${host.stderr()}`,
+        );
+      },
+    );
     assert.deepEqual(usesOf(tokenOf(1)), [], 'the token of the hidden pane');
     assert.deepEqual(
       openedAddresses().filter((a) => a.includes('harlune-hidden-')),
