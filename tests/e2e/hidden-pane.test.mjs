@@ -2,12 +2,12 @@
 // acts at once: nothing it does while nobody sees it counts. Its token is never used, no address
 // leaves it, and a preload that went wrong is told to the page at the first show.
 import assert from 'node:assert/strict';
-import { existsSync, mkdirSync, mkdtempSync, readFileSync, rmSync } from 'node:fs';
+import { chmodSync, existsSync, mkdirSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
 import { createServer } from 'node:http';
 import { tmpdir } from 'node:os';
-import { join } from 'node:path';
+import { dirname, join } from 'node:path';
 import { after, before, test } from 'node:test';
-import { assertOnlyHostLog, startHost } from './lib/app.mjs';
+import { assertOnlyHostLog, installHost, startHost } from './lib/app.mjs';
 import { startElsewhere } from './lib/elsewhere.mjs';
 import { recordingOpener } from './lib/second-console.mjs';
 import { until } from './lib/until.mjs';
@@ -23,8 +23,9 @@ let elsewhere;
 let consoleServer;
 
 // The connect page of this console, as `mode` says: "token" hands out a one-time token by a move
-// in place at once, a new one at every load, and tries the ways out without a click; "away"
-// sends the pane to another site.
+// in place at once, a new one at every load, says whether the pane was in sight then (a request
+// to /reached/<n>/<visibility>), and tries the ways out without a click; "away" sends the pane to
+// another site.
 function startHastyConsole() {
   const server = {
     mode: 'token',
@@ -39,6 +40,10 @@ function startHastyConsole() {
     request.on('end', () => {
       const url = new URL(request.url ?? '/', 'http://console');
       server.requests.push({ path: url.pathname, body });
+      if (url.pathname.startsWith('/reached/')) {
+        response.writeHead(204).end();
+        return;
+      }
       if (url.pathname !== CONNECT_PAGE) {
         response.writeHead(404, { 'content-type': 'application/json' }).end('{"error":"no"}');
         return;
@@ -52,6 +57,7 @@ function startHastyConsole() {
       const n = server.loads;
       response.writeHead(200, { 'content-type': 'text/html; charset=utf-8' }).end(
         `<!doctype html><title>Connect</title><p>Connect</p><script>
+  navigator.sendBeacon('/reached/${n}/' + document.visibilityState);
   history.replaceState(null, '', '${CONNECT_PAGE}/connect/${token}');
   document.title = 'Token ${n}';
   window.open('https://example.org/harlune-hidden-open-${n}');
@@ -75,13 +81,35 @@ function openedAddresses() {
 
 // The agent's calls to the console's API that carried `token`.
 function usesOf(token) {
-  return consoleServer.requests.filter((r) => !r.path.startsWith(CONNECT_PAGE) && r.body.includes(token));
+  return consoleServer.requests.filter((r) => r.path.startsWith('/api/') && r.body.includes(token));
 }
 
-async function startNotConnected(name) {
+// The pane's visibility when the load numbered `n` reached its token, if it did.
+function reachedSeen(n) {
+  return consoleServer.requests.find((r) => r.path.startsWith(`/reached/${n}/`))?.path.split('/')[3];
+}
+
+// The program with its agent held back until the file `go` exists: the window's page shows the
+// pane only once the agent has answered, so the pane made ahead acts first, unseen.
+function installWithHeldAgent(name, go) {
+  const folder = join(root, `${name}-program`);
+  const agent = join(root, `${name}-held-agent`);
+  const real = join(dirname(process.env.HARLUNE_HOST_BINARY), 'agent', 'harlune-agent');
+  writeFileSync(agent, `#!/bin/sh\nwhile [ ! -e '${go}' ]; do sleep 0.05; done\nexec '${real}' "$@"\n`);
+  chmodSync(agent, 0o755);
+  return installHost(folder, agent);
+}
+
+// Not attached to the pane's view: a DevTools client attached to a view that was never shown
+// holds its page back until it is, which would hide what the pane does while hidden.
+async function startNotConnected(name, binary) {
   const agentHome = join(root, `${name}-agent-home`);
   mkdirSync(agentHome);
-  return startHost({ env: { HARLUNE_AGENT_HOME: agentHome, PATH: `${bin}:${process.env.PATH}` } });
+  return startHost({
+    binary,
+    env: { HARLUNE_AGENT_HOME: agentHome, PATH: `${bin}:${process.env.PATH}` },
+    attach: false,
+  });
 }
 
 before(async () => {
@@ -102,9 +130,13 @@ after(async () => {
 test('a token reached while the pane was hidden is never used; the one reached in sight is', async () => {
   consoleServer.mode = 'token';
   consoleServer.loads = 0;
-  const host = await startNotConnected('token');
+  const go = join(root, 'agent-go');
+  const host = await startNotConnected('token', installWithHeldAgent('token', go));
   try {
-    // The first load is the pane made ahead; the page's first show opens the page again, in sight.
+    // The first load is the pane made ahead, before the page can show it; once the agent answers,
+    // the page's first show opens the page again, in sight.
+    assert.equal(await until('the hidden pane reaching its token', () => reachedSeen(1)), 'hidden');
+    writeFileSync(go, '');
     await until('the token of a load in sight used by the agent', () => usesOf(tokenOf(2)).length > 0, 60000).catch(
       (error) => {
         throw new Error(
@@ -112,13 +144,15 @@ test('a token reached while the pane was hidden is never used; the one reached i
         );
       },
     );
+    assert.equal(await until('the pane in sight saying so', () => reachedSeen(2)), 'visible');
     assert.deepEqual(usesOf(tokenOf(1)), [], 'the token of the hidden pane');
     assert.deepEqual(
       openedAddresses().filter((a) => a.includes('harlune-hidden-')),
       [],
       'no address went to the system without a click',
     );
-    assertOnlyHostLog(host);
+    // This console refuses every call, the agent's enrol included.
+    assertOnlyHostLog(host, [/^harlune-agent: enrol: \[refused\] no$/]);
   } finally {
     await host.close();
   }
@@ -132,7 +166,9 @@ test('a preload sent to another site is told to the page at the first show', asy
       host.page
         .evaluate(() => document.body.innerText.includes('The console could not open.'))
         .catch(() => false),
-    );
+    ).catch((error) => {
+      throw new Error(`${error.message}; the host said ${host.stderr()}`);
+    });
     assert.equal(
       await host.page.evaluate(() =>
         [...document.querySelectorAll('button')].some((b) => b.textContent.trim() === 'Try again'),

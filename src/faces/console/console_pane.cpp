@@ -203,8 +203,10 @@ void ConsolePane::on_load_ended(const QWebEngineLoadingInfo& info) {
     }
     if (refused_by_rule(load)) {
         recover();
-    } else if (cut_short(load) && cancelled_ && view_->page()->history()->count() == 0) {
-        // Its first page was cancelled on its way: the pane has nothing to show.
+    } else if ((cut_short(load) || info.status() == QWebEngineLoadingInfo::LoadStoppedStatus) &&
+               cancelled_ && view_->page()->history()->count() == 0) {
+        // Its first page was cancelled on its way (a redirect refused stops the load): the pane
+        // has nothing to show.
         recover();
     } else if (const auto failure = load_failure_text(load)) {
         fail(*failure);
