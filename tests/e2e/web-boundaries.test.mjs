@@ -233,16 +233,16 @@ test('script moves and a frame’s top moves never reach the opener; a person’
       window.location.href = `https://example.org/harlune-script-move-${i}`;
     }
   });
-  // A frame of the console's own origin moves the top away as it loads.
-  await pane.evaluate(
-    () =>
-      new Promise((resolve) => {
-        const frame = document.createElement('iframe');
-        frame.srcdoc = "<script>top.location.href = 'https://example.org/harlune-frame-top';</script>";
-        frame.addEventListener('load', resolve, { once: true });
-        document.body.append(frame);
-      }),
-  );
+  // A frame of the console's own origin moves the top away as it loads, then marks the pane. Its
+  // move stops the frame's own load, so the frame's load event is no sign: the mark is. The host
+  // decides on the move as the engine asks, before the person's click below.
+  await pane.evaluate(() => {
+    const frame = document.createElement('iframe');
+    frame.srcdoc =
+      "<script>top.location.href = 'https://example.org/harlune-frame-top'; parent.document.body.dataset.topMoved = 'yes';</script>";
+    document.body.append(frame);
+  });
+  await until('the frame moving the top', () => pane.evaluate(() => document.body.dataset.topMoved === 'yes'));
   const address = 'https://example.org/harlune-person-after-scripts';
   await addLinks(pane, [{ id: 'after-scripts', href: address }]);
   await clickInPane('#after-scripts');
@@ -300,30 +300,45 @@ test('the page’s content policy keeps its base address and sends no form anywh
 });
 
 test('long moves in place are not reported, and the host keeps nothing of them', async () => {
+  const shown = (await host.page.evaluate(() => window.testBridge.events)).length;
   assert.deepEqual(await call(host.page, 'console_show', { path: '/dev/links', bounds: RECT }), OK);
-  await until('the pane on the links page', () => pane.url() === `${console1.base}/dev/links`);
+  // The pane was on the links page already: the show loads it again, and only the new document's
+  // report says the old one is gone.
+  await until('the pane’s report of the links page loaded again', async () =>
+    (await host.page.evaluate(() => window.testBridge.events))
+      .slice(shown)
+      .some((e) => e.name === 'console-nav' && e.payload.path === '/dev/links'),
+  );
   await pane.waitForSelector('#move-in-place');
   const resident = () => Number(/VmRSS:\s+(\d+)/.exec(readFileSync(`/proc/${host.pid}/status`, 'utf8'))[1]);
   const seen = (await host.page.evaluate(() => window.testBridge.events)).length;
+  // Sixty moves to addresses of a quarter megabyte, then a short one the pane's report ends on.
+  // Two rounds stay under the 200 history moves in ten seconds that the engine takes from a
+  // frame (the script moves above count too); it would drop the rest, the short one among them.
+  const round = async (n) => {
+    await pane.evaluate((n) => {
+      const long = 'x'.repeat(256 * 1024);
+      for (let i = 0; i < 60; i += 1) {
+        history.pushState(null, '', `/console/inbox?long=${n}-${i}-${long}`);
+        document.title = `Long ${n} ${i}`;
+      }
+      history.pushState(null, '', `/console/inbox?short=${n}`);
+      document.title = `Short ${n}`;
+    }, n);
+    await waitForEvent(host.page, 'console-nav', (p) => p.path === `/inbox?short=${n}`);
+  };
+  // The first round fills what the engine keeps of a view's history, and the allocator's pools.
+  await round(1);
   const before = resident();
-  await pane.evaluate(() => {
-    const long = 'x'.repeat(200 * 1024);
-    for (let i = 0; i < 300; i += 1) {
-      history.pushState(null, '', `/console/inbox?long=${i}-${long}`);
-      document.title = `Long ${i}`;
-    }
-    history.pushState(null, '', '/console/inbox?short=1');
-    document.title = 'Short';
-  });
-  await waitForEvent(host.page, 'console-nav', (p) => p.path === '/inbox?short=1');
+  await round(2);
   const after = resident();
   const reported = (await host.page.evaluate(() => window.testBridge.events))
     .slice(seen)
     .filter((e) => e.name === 'console-nav')
     .map((e) => e.payload.path.length);
   assert.ok(reported.every((length) => length <= 16 * 1024), `reported path lengths ${reported}`);
-  // Sixty megabytes of addresses went by; the host keeps none of them.
-  assert.ok(after - before < 100 * 1024, `the host grew by ${after - before} KiB`);
+  // Kept as text, the second round's addresses alone would take thirty megabytes.
+  assert.ok(after - before < 10 * 1024, `the host grew by ${after - before} KiB in the second round`);
 });
 
 test('a refused move on the pane’s first page takes it back to that page', async () => {

@@ -23,9 +23,10 @@ export async function personClick(page, selector, windowId, offset = { x: 0, y: 
       return box ? [box.x + box.width / 2, box.y + box.height / 2] : null;
     }, selector),
   );
+  // No --sync: it waits in vain when the pointer is already there, and the X server takes the
+  // move and the click in the order they were sent.
   const moved = spawnSync('xdotool', [
     'mousemove',
-    '--sync',
     '--window',
     windowId,
     String(Math.round(offset.x + x)),
