@@ -4,6 +4,7 @@
 #include "console/console_nav.h"
 #include "console/console_page.h"
 #include "console/console_script.h"
+#include "console/console_url.h"
 #include "console/load_failure.h"
 #include "core/host_events.h"
 #include "errors/errors.h"
@@ -120,16 +121,20 @@ ConsolePane::Claim ConsolePane::claim(const std::optional<QUrl>& address) {
     }
     const Held held = std::move(*held_);
     held_.reset();
+    // A show that wants another page has no use for the one made ahead, nor for its failure.
+    if (address && *address != held.address) {
+        return {address, true};
+    }
     if (held.failure) {
         QTimer::singleShot(0, this, [events = &events_, failure = *held.failure] {
             emit events->consoleFailed(failure);
         });
         return {std::nullopt, false};
     }
-    if (address && *address != held.address) {
-        return {address, true};
-    }
-    if (view_->page()->url() != held.address) {
+    // A token reached unseen is never told: the page opens again, in sight. Anywhere else, such
+    // as the sign-in the console sent it to, the pane stays and is told as it is.
+    const auto where = console_nav_path(base_, view_->page()->url());
+    if (where && hands_over_token(*where)) {
         return {held.address, true};
     }
     // Told after the show's answer, as the loads of a pane made by a show are.

@@ -58,9 +58,9 @@ public:
     };
 
     // A show found the pane, wanting `address` (none: the page the pane is on). A pane made ahead
-    // that stayed on the page it was made for stays on it, and the page hears of it after the
-    // show's answer. One that moved on its own while hidden opens that page again, in sight:
-    // what it reached unseen (a one-time token) is never told.
+    // stays where its page led it, and the page hears of it after the show's answer; one that
+    // reached a one-time token while hidden opens its page again, in sight: that token is never
+    // told. A show wanting another page opens that one, whatever became of the pane made ahead.
     Claim claim(const std::optional<QUrl>& address);
     void navigate(const QUrl& address);
     void place(const QRect& rect);
