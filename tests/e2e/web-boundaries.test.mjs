@@ -270,7 +270,9 @@ test('addresses with user information never reach the opener, even when a person
 });
 
 test('the page’s content policy keeps its base address and sends no form anywhere', async () => {
-  const found = await host.page.evaluate(() => {
+  // The page reports the policy's refusals until it has three, or for as long as the test waits.
+  const found = await host.page.evaluate((limit) => {
+    const deadline = Date.now() + limit;
     const before = document.baseURI;
     const base = document.createElement('base');
     base.href = 'https://elsewhere.example/';
@@ -290,10 +292,12 @@ test('the page’s content policy keeps its base address and sends no form anywh
     document.body.append(object);
     return new Promise((resolve) => {
       const check = () =>
-        new Set(blocked).size >= 3 ? resolve({ before, after, blocked: [...new Set(blocked)].sort() }) : setTimeout(check, 50);
+        new Set(blocked).size >= 3 || Date.now() > deadline
+          ? resolve({ before, after, blocked: [...new Set(blocked)].sort() })
+          : setTimeout(check, 50);
       check();
     });
-  });
+  }, patience(30000));
   assert.equal(found.after, found.before);
   assert.deepEqual(found.blocked, ['base-uri', 'form-action', 'object-src']);
   assert.equal(host.page.url(), MAIN_PAGE_URL);
