@@ -26,6 +26,7 @@
 #include "core/identity.h"
 #include "core/language_in_force.h"
 #include "install/portable_folder.h"
+#include "lang/native_strings.h"
 #include "platform/open_at_login.h"
 #include "settings/settings_file.h"
 #include "sidecar/agent_home.h"
@@ -148,6 +149,8 @@ std::optional<QString> Host::build() {
     window_ = std::make_unique<MainWindow>(page_profile_.get());
     window_->set_paper(paper_color(scheme));
     connect(window_.get(), &MainWindow::closeRequested, this, &Host::on_close_requested);
+    connect(window_.get(), &MainWindow::pageLost, this,
+            [this] { window_->show_failure(native_text(u"window_failed", current_lang(state_))); });
     build_console();
     dispatcher_ = std::make_unique<Dispatcher>(*commands_, Permissions::main_page(),
                                                *blocking_pool_, this, console_commands_.get());

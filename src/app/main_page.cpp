@@ -1,12 +1,15 @@
 #include "app/main_page.h"
 
 #include "app/page_scheme.h"
+#include "console/person_input.h"
 
 #include <QWebEngineNewWindowRequest>
+#include <QWidget>
 
 namespace harlune {
 
-MainPage::MainPage(QWebEngineProfile* profile, QObject* parent) : QWebEnginePage(profile, parent) {
+MainPage::MainPage(QWebEngineProfile* profile, QWidget* view)
+    : QWebEnginePage(profile, view), input_(new PersonInput(view, this)), way_out_(input_) {
     // A request nobody opens is dropped, so no window of ours appears.
     connect(this, &QWebEnginePage::newWindowRequested, this,
             [this](QWebEngineNewWindowRequest& request) {

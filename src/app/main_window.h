@@ -1,8 +1,12 @@
 #pragma once
 
+#include "console/rate_budget.h"
+
+#include <QWebEnginePage>
 #include <QWidget>
 
 class QCloseEvent;
+class QLabel;
 class QColor;
 class QWebEngineProfile;
 class QWebEngineView;
@@ -31,15 +35,27 @@ public:
     // in place before.
     void load_page();
 
+    // Shows `text` in the window in place of its page, which could not be kept running.
+    void show_failure(const QString& text);
+
 signals:
     // The person asked to close the window. The window stays open; the owner hides it.
     void closeRequested();
+    // The page's renderer ended more often than the page is loaded again: the window shows no
+    // page now, and the owner says so with `show_failure`.
+    void pageLost();
 
 protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
+    // The page's renderer ended: it is logged and the page loads again, a few times a minute.
+    void on_renderer_ended(QWebEnginePage::RenderProcessTerminationStatus status, int code);
+
     QWebEngineView* view_;
+    QLabel* failure_ = nullptr;
+    RateBudget reloads_;
+    bool reload_pending_ = false;
 };
 
 } // namespace harlune

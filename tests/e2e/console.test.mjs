@@ -11,6 +11,7 @@ import { assertOnlyHostLog } from './lib/app.mjs';
 import { call, waitForEvent } from './lib/channel.mjs';
 import { startConsole } from './lib/console.mjs';
 import { recordingOpener, startHostNamingConsole } from './lib/second-console.mjs';
+import { personClick, visibleHarluneWindows } from './lib/person.mjs';
 import { lastRead, patience, until } from './lib/until.mjs';
 
 // The dev and ci builds' built-in service address is http://127.0.0.1:47615/api.
@@ -104,13 +105,6 @@ function visibility(page) {
 
 function innerSize(page) {
   return page.evaluate(() => [window.innerWidth, window.innerHeight]);
-}
-
-function visibleHarluneWindows() {
-  const found = spawnSync('xdotool', ['search', '--onlyvisible', '--class', '^harlune$'], {
-    encoding: 'utf8',
-  });
-  return found.stdout.split('\n').filter(Boolean);
 }
 
 before(async () => {
@@ -250,9 +244,10 @@ test('links away from the console leave the pane: https and mail to the system, 
     }
   });
   const before = allPages().length;
+  const [mainWindow] = visibleHarluneWindows();
   const links = ['#http-out', '#other-port', '#sign-in-http', '#new-window'];
   for (const id of [...links, '#https-out', '#mail', '#new-window-https', '#last-https']) {
-    await clickAt(pane, id);
+    await personClick(pane, id, mainWindow, RECT);
   }
   // The host decides on the clicks in order: once the last one reached the opener, whatever
   // the others were going to do has been done.
@@ -354,14 +349,14 @@ test('the dashboard window opens once, is reused, and opens again after it is cl
   // Its links follow the console's rule as well.
   assert.deepEqual(await call(host.page, 'open_dashboard', { path: '/dev/links' }), OK);
   await dashboard.waitForURL(`${console1.base}/dev/links`);
+  const ours = visibleHarluneWindows().filter((id) => !windowsBefore.includes(id));
+  assert.equal(ours.length, 1);
   const opener = openedAddresses().length;
-  await clickAt(dashboard, '#https-out');
+  await personClick(dashboard, '#https-out', ours[0]);
   await until('the opener called', () => openedAddresses().length === opener + 1);
   assert.equal(dashboard.url(), `${console1.base}/dev/links`);
 
   // Closed by the person, as a window manager would ask.
-  const ours = visibleHarluneWindows().filter((id) => !windowsBefore.includes(id));
-  assert.equal(ours.length, 1);
   const title = spawnSync('xdotool', ['getwindowname', ours[0]], { encoding: 'utf8' }).stdout.trim();
   assert.equal(title, 'Harlune');
   const closed = closing(dashboard);

@@ -1,6 +1,7 @@
 // What may come into the program's views and what may go out of them, tried as a hostile page
 // would: the main view keeps the program's page, the console's views keep their console and load
-// web frames only, and only a person's action reaches the system's opener, a few times a minute.
+// web frames only, and only a person's click on the view reaches the system's opener, a few times
+// a minute.
 import assert from 'node:assert/strict';
 import { existsSync, mkdtempSync, readFileSync, rmSync } from 'node:fs';
 import { tmpdir } from 'node:os';
@@ -11,6 +12,7 @@ import { attachTestClient, call, waitForEvent } from './lib/channel.mjs';
 import { startConsole } from './lib/console.mjs';
 import { recordingOpener, startHostNamingConsole } from './lib/second-console.mjs';
 import { startElsewhere } from './lib/elsewhere.mjs';
+import { personClick, visibleHarluneWindows } from './lib/person.mjs';
 import { patience, until } from './lib/until.mjs';
 
 // The dev and ci builds' built-in service address is http://127.0.0.1:47615/api.
@@ -25,6 +27,7 @@ let console2;
 let elsewhere;
 let host;
 let pane;
+let mainWindow; // the main window's X window
 
 function allPages() {
   return host.browser.contexts().flatMap((context) => context.pages());
@@ -46,15 +49,9 @@ function openerGot(address) {
   return until(`the opener called for ${address}`, () => openedAddresses().includes(address));
 }
 
-// A person's click at the middle of the element: the engine takes it as a user's action.
-async function clickAt(page, selector) {
-  const [x, y] = await until(`${selector} on the page`, () =>
-    page.evaluate((s) => {
-      const box = document.querySelector(s)?.getBoundingClientRect();
-      return box ? [box.x + box.width / 2, box.y + box.height / 2] : null;
-    }, selector),
-  );
-  await page.mouse.click(x, y);
+// A person's click on an element of the pane, laid at RECT in the main window.
+function clickInPane(selector) {
+  return personClick(pane, selector, mainWindow, RECT);
 }
 
 // Puts links at the top of the page, each { id, href, target }.
@@ -88,6 +85,7 @@ before(async () => {
     allPages().find((page) => page.url() === `${console1.base}/dev/links`),
   );
   await pane.waitForSelector('#move-in-place');
+  [mainWindow] = await until('the main window on the screen', () => visibleHarluneWindows());
 });
 
 after(async () => {
@@ -114,10 +112,13 @@ test('links in the main page never take it off the program’s page', async () =
     'http://example.org/harlune-main-http',
   ];
   const marker = 'https://example.org/harlune-main-marker';
+  // Followed by the page's own script; then the person clicks the last one.
   for (const [i, href] of [...away, marker].entries()) {
     await addLinks(host.page, [{ id: `away-${i}`, href }]);
     await host.page.evaluate((id) => document.getElementById(id).click(), `away-${i}`);
   }
+  await addLinks(host.page, [{ id: 'marker', href: marker }]);
+  await personClick(host.page, '#marker', mainWindow);
   await openerGot(marker);
   assert.equal(host.page.url(), MAIN_PAGE_URL);
   assert.equal(await host.page.evaluate(() => window.keptByTheTest), 'still here');
@@ -184,7 +185,7 @@ test('frames in the pane load web pages only', async () => {
 test('a sign-in host on another port does not load in the pane', async () => {
   const address = 'https://accounts.google.com:8443/';
   await addLinks(pane, [{ id: 'sign-in-port', href: address }]);
-  await clickAt(pane, '#sign-in-port');
+  await clickInPane('#sign-in-port');
   // Cancelled in the pane; a person's https link goes to the browser.
   await openerGot(address);
   assert.equal(pane.url(), `${console1.base}/dev/links`);
@@ -201,7 +202,7 @@ test('new windows without a click never reach the opener; one click does, once',
   );
   const address = 'https://example.org/harlune-one-click';
   await addLinks(pane, [{ id: 'one-click', href: address, target: '_blank' }]);
-  await clickAt(pane, '#one-click');
+  await clickInPane('#one-click');
   await openerGot(address);
   const flood = openedAddresses().filter((a) => a.includes('harlune-flood-'));
   assert.deepEqual(flood, []);
@@ -215,7 +216,7 @@ test('a mail link reaches the opener without attachments', async () => {
       href: 'mailto:help@harlune.test?subject=Hello&attach=/etc/passwd&ATTACHMENT=%2Fetc%2Fshadow&body=Hi',
     },
   ]);
-  await clickAt(pane, '#mail-attach');
+  await clickInPane('#mail-attach');
   await until('the mail address at the opener', () =>
     openedAddresses().some((a) => a.startsWith('mailto:help@harlune.test?')),
   );
@@ -223,6 +224,148 @@ test('a mail link reaches the opener without attachments', async () => {
     openedAddresses().filter((a) => a.startsWith('mailto:')),
     ['mailto:help@harlune.test?subject=Hello&body=Hi'],
   );
+});
+
+test('script moves and a frame’s top moves never reach the opener; a person’s click does', async () => {
+  // Forty moves of the top by the page's own script, each looking like a followed link.
+  await pane.evaluate(() => {
+    for (let i = 0; i < 40; i += 1) {
+      window.location.href = `https://example.org/harlune-script-move-${i}`;
+    }
+  });
+  // A frame of the console's own origin moves the top away as it loads, then marks the pane. Its
+  // move stops the frame's own load, so the frame's load event is no sign: the mark is. The host
+  // decides on the move as the engine asks, before the person's click below.
+  await pane.evaluate(() => {
+    const frame = document.createElement('iframe');
+    frame.srcdoc =
+      "<script>top.location.href = 'https://example.org/harlune-frame-top'; parent.document.body.dataset.topMoved = 'yes';</script>";
+    document.body.append(frame);
+  });
+  await until('the frame moving the top', () => pane.evaluate(() => document.body.dataset.topMoved === 'yes'));
+  const address = 'https://example.org/harlune-person-after-scripts';
+  await addLinks(pane, [{ id: 'after-scripts', href: address }]);
+  await clickInPane('#after-scripts');
+  await openerGot(address);
+  assert.deepEqual(
+    openedAddresses().filter((a) => a.includes('harlune-script-move-') || a.includes('harlune-frame-top')),
+    [],
+  );
+  assert.equal(pane.url(), `${console1.base}/dev/links`);
+});
+
+test('addresses with user information never reach the opener, even when a person clicks', async () => {
+  assert.deepEqual(await call(host.page, 'console_hide'), OK);
+  const disguised = ['https://example.org:443@elsewhere.example/', 'https://user:pass@example.org/'];
+  const marker = 'https://example.org/harlune-after-user-info';
+  for (const [i, href] of [...disguised, marker].entries()) {
+    await addLinks(host.page, [{ id: `user-info-${i}`, href }]);
+    await personClick(host.page, `#user-info-${i}`, mainWindow);
+  }
+  await openerGot(marker);
+  assert.deepEqual(
+    openedAddresses().filter((a) => a.startsWith('https:') && a.includes('@')),
+    [],
+  );
+});
+
+test('the page’s content policy keeps its base address and sends no form anywhere', async () => {
+  // The page reports the policy's refusals until it has three, or for as long as the test waits.
+  const found = await host.page.evaluate((limit) => {
+    const deadline = Date.now() + limit;
+    const before = document.baseURI;
+    const base = document.createElement('base');
+    base.href = 'https://elsewhere.example/';
+    document.head.append(base);
+    const after = document.baseURI;
+    base.remove();
+    const blocked = [];
+    document.addEventListener('securitypolicyviolation', (e) => blocked.push(e.effectiveDirective));
+    const form = document.createElement('form');
+    form.action = 'https://elsewhere.example/post';
+    form.method = 'post';
+    document.body.append(form);
+    form.submit();
+    form.remove();
+    const object = document.createElement('object');
+    object.data = 'harlune://app/index.html';
+    document.body.append(object);
+    return new Promise((resolve) => {
+      const check = () =>
+        new Set(blocked).size >= 3 || Date.now() > deadline
+          ? resolve({ before, after, blocked: [...new Set(blocked)].sort() })
+          : setTimeout(check, 50);
+      check();
+    });
+  }, patience(30000));
+  assert.equal(found.after, found.before);
+  assert.deepEqual(found.blocked, ['base-uri', 'form-action', 'object-src']);
+  assert.equal(host.page.url(), MAIN_PAGE_URL);
+});
+
+test('long moves in place are not reported, and the host keeps nothing of them', async () => {
+  const shown = (await host.page.evaluate(() => window.testBridge.events)).length;
+  assert.deepEqual(await call(host.page, 'console_show', { path: '/dev/links', bounds: RECT }), OK);
+  // The pane was on the links page already: the show loads it again, and only the new document's
+  // report says the old one is gone.
+  await until('the pane’s report of the links page loaded again', async () =>
+    (await host.page.evaluate(() => window.testBridge.events))
+      .slice(shown)
+      .some((e) => e.name === 'console-nav' && e.payload.path === '/dev/links'),
+  );
+  await pane.waitForSelector('#move-in-place');
+  const resident = () => Number(/VmRSS:\s+(\d+)/.exec(readFileSync(`/proc/${host.pid}/status`, 'utf8'))[1]);
+  const seen = (await host.page.evaluate(() => window.testBridge.events)).length;
+  // Sixty moves to addresses of a quarter megabyte, then a short one the pane's report ends on.
+  // Two rounds stay under the 200 history moves in ten seconds that the engine takes from a
+  // frame (the script moves above count too); it would drop the rest, the short one among them.
+  const round = async (n) => {
+    await pane.evaluate((n) => {
+      const long = 'x'.repeat(256 * 1024);
+      for (let i = 0; i < 60; i += 1) {
+        history.pushState(null, '', `/console/inbox?long=${n}-${i}-${long}`);
+        document.title = `Long ${n} ${i}`;
+      }
+      history.pushState(null, '', `/console/inbox?short=${n}`);
+      document.title = `Short ${n}`;
+    }, n);
+    await waitForEvent(host.page, 'console-nav', (p) => p.path === `/inbox?short=${n}`);
+  };
+  // The first round fills what the engine keeps of a view's history, and the allocator's pools.
+  await round(1);
+  const before = resident();
+  await round(2);
+  const after = resident();
+  const reported = (await host.page.evaluate(() => window.testBridge.events))
+    .slice(seen)
+    .filter((e) => e.name === 'console-nav')
+    .map((e) => e.payload.path.length);
+  assert.ok(reported.every((length) => length <= 16 * 1024), `reported path lengths ${reported}`);
+  // Kept as text, the second round's addresses alone would take thirty megabytes.
+  assert.ok(after - before < 10 * 1024, `the host grew by ${after - before} KiB in the second round`);
+});
+
+test('a refused move on the pane’s first page takes it back to that page', async () => {
+  const closed = new Promise((resolve) => pane.once('close', resolve));
+  assert.deepEqual(await call(host.page, 'disconnect'), OK);
+  await closed;
+  const known = allPages();
+  assert.deepEqual(await call(host.page, 'console_show', { path: '/dev/links', bounds: RECT }), OK);
+  pane = await newPage(known, `${console1.base}/dev/links`);
+  await pane.waitForSelector('#move-in-place');
+  const moving = elsewhere.paths().filter((p) => p === '/moving').length;
+  await pane.evaluate((src) => {
+    const frame = document.createElement('iframe');
+    frame.src = src;
+    document.body.append(frame);
+  }, `${elsewhere.origin}/move-top.html?to=${encodeURIComponent(`${console1.base}/inbox?moved-by=frame`)}`);
+  await until('the frame moving the top', () => elsewhere.paths().filter((p) => p === '/moving').length > moving);
+  await until('the pane back on its first page, drawn', () =>
+    pane
+      .evaluate(() => location.href.endsWith('/console/dev/links') && !!document.querySelector('#move-in-place'))
+      .catch(() => false),
+  );
+  assert.equal(pane.url(), `${console1.base}/dev/links`);
 });
 
 test('after the agent names a new console, open_dashboard shows the new one', async () => {

@@ -13,7 +13,7 @@ struct NativeString {
     std::u16string_view fr;
 };
 
-constexpr std::array<NativeString, 28> kTable{{
+constexpr std::array<NativeString, 29> kTable{{
     {u"agent_down", u"Harlune stopped on this computer. Open it to restart.",
      u"Harlune s'est arrêté sur cet ordinateur. Ouvrez-le pour le redémarrer."},
     {u"connecting", u"Connecting…", u"Connexion…"},
@@ -51,6 +51,9 @@ constexpr std::array<NativeString, 28> kTable{{
     {u"task_done_many", u"{n} tasks are done", u"{n} tâches sont terminées"},
     {u"task_done_body", u"Your AI team finished work. Open Harlune to see it.",
      u"Votre équipe IA a terminé du travail. Ouvrez Harlune pour le voir."},
+    {u"window_failed",
+     u"This window stopped working. Quit Harlune from the tray and start it again.",
+     u"Cette fenêtre ne fonctionne plus. Quittez Harlune depuis la barre d'état et relancez-le."},
 }};
 
 QString to_qstring(std::u16string_view text) {

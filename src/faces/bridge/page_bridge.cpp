@@ -1,9 +1,11 @@
 #include "bridge/page_bridge.h"
 
+#include "commands/log_category.h"
 #include "json/strict_json.h"
 
 #include <QPointer>
 #include <QWebChannel>
+#include <QWebEngineLoadingInfo>
 #include <QWebEnginePage>
 #include <QWebEngineScript>
 #include <QWebEngineView>
@@ -22,6 +24,25 @@ QString compact(const nlohmann::json& value) {
 PageBridge::PageBridge(Dispatcher& dispatcher, QWebEngineView& view, QString page_origin,
                        QObject* parent)
     : QObject(parent), dispatcher_(dispatcher), view_(&view), page_origin_(std::move(page_origin)) {
+    QWebEnginePage* page = view.page();
+    connect(page, &QWebEnginePage::loadingChanged, this, &PageBridge::follow_document);
+    connect(page, &QWebEnginePage::renderProcessTerminated, this, [this] { live_ = false; });
+}
+
+void PageBridge::follow_document(const QWebEngineLoadingInfo& info) {
+    if (info.status() == QWebEngineLoadingInfo::LoadStartedStatus) {
+        // A load of the page's own address brings a document the engine makes for it.
+        if (document_origin(info.url()) == page_origin_) {
+            live_ = true;
+            told_ = false;
+        }
+    } else if (info.isErrorPage()) {
+        live_ = false;
+    }
+}
+
+bool PageBridge::serving() const {
+    return view_ && live_ && document_origin(view_->page()->url()) == page_origin_;
 }
 
 QString document_origin(const QUrl& address) {
@@ -39,15 +60,16 @@ Caller PageBridge::caller() const {
     if (!view_) {
         return {};
     }
-    // The channel does not say which frame sent a call. The view's rules keep its top frame and
-    // its frames on the page's own addresses, so the view's address stands for the caller's.
+    // The channel does not say which document sent a call; it reaches the view's top frame only,
+    // whose document is followed from the engine's own reports.
     const QWidget* window = view_->window();
-    return {window != nullptr ? window->objectName() : QString(), view_->objectName(),
-            document_origin(view_->page()->url()) == page_origin_};
+    return {window != nullptr ? window->objectName() : QString(), view_->objectName(), serving()};
 }
 
 void PageBridge::emit_event(const QString& name, const QString& payload_json) {
-    emit event(name, payload_json);
+    if (serving()) {
+        emit event(name, payload_json);
+    }
 }
 
 void PageBridge::when_page_caught_up(std::function<void()> then) {
@@ -61,6 +83,16 @@ void PageBridge::when_page_caught_up(std::function<void()> then) {
 }
 
 void PageBridge::invoke(double callId, const QString& name, const QString& argsJson) {
+    if (!serving()) {
+        if (!told_) {
+            told_ = true;
+            qCWarning(lcCommands).noquote()
+                << "a call of" << name.left(64)
+                << "from a document that is not the window's page went unanswered; later ones "
+                   "are not logged";
+        }
+        return;
+    }
     QPointer<PageBridge> self(this);
     const auto settle = [self, callId](const Outcome& outcome) {
         if (!self) {

@@ -11,6 +11,7 @@
 
 #include <functional>
 
+class QWebEngineLoadingInfo;
 class QWebEnginePage;
 class QWebEngineView;
 
@@ -18,7 +19,9 @@ namespace harlune {
 
 // The object the main window's page reaches as "harlune": it calls a host command by name and
 // hears the answer later through settled (ok false: the JSON is the failure text as a JSON
-// string), and hears the host's events through event.
+// string), and hears the host's events through event. Only the page's own document is served:
+// one whose renderer ended, an error page, or any document at another address gets no answer
+// and hears no event.
 class PageBridge : public QObject {
     Q_OBJECT
 public:
@@ -43,10 +46,18 @@ signals:
 private:
     // Who calls, read when the call comes: the view's labels and the document it shows then.
     Caller caller() const;
+    // Whether the view's document now is the page's own, loaded by the program and still there.
+    bool serving() const;
+    void follow_document(const QWebEngineLoadingInfo& info);
 
     Dispatcher& dispatcher_;
     QPointer<QWebEngineView> view_;
     const QString page_origin_;
+    // The document in the view is one the engine made for the page's address, and has not been
+    // replaced by an error page or lost with its renderer since.
+    bool live_ = true;
+    // A refused call was logged since the page's document last came.
+    bool told_ = false;
 };
 
 // The origin of a document's address as it is compared with the page's: scheme, "://", host, and

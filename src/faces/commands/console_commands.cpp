@@ -47,8 +47,12 @@ Outcome ConsoleCommands::console_show(const std::optional<QString>& path, const 
         pane_.close_pane();
     }
 
-    if (pane_.exists() && pane_.claim(wanted)) {
-        wanted.reset();
+    if (pane_.exists()) {
+        const ConsolePane::Claim claim = pane_.claim(wanted);
+        if (!claim.show) {
+            return Outcome::success(nullptr);
+        }
+        wanted = claim.open;
     }
     if (!pane_.exists()) {
         // A new pane opens the page asked for, else the console's home.

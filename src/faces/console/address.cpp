@@ -78,4 +78,8 @@ QString origin_text(const QUrl& address) {
     return origin;
 }
 
+bool kept_address(const QUrl& address) {
+    return address.toEncoded().size() <= kMostAddressText;
+}
+
 } // namespace harlune

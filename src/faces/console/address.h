@@ -21,6 +21,13 @@ QString host_text(const QUrl& address);
 // equal ports, a missing port counting as the scheme's default.
 bool same_origin(const QUrl& a, const QUrl& b);
 
+// The longest address, as text, that the program keeps, reports or hands on: as long as the
+// longest console path the page takes. A page can make far longer ones, each in-place move anew.
+inline constexpr qsizetype kMostAddressText = 16 * 1024;
+
+// Whether the address is short enough to keep.
+bool kept_address(const QUrl& address);
+
 // The origin as a page reports it ("https://host", ":port" only when not the default), or the
 // empty text for an address without such an origin.
 QString origin_text(const QUrl& address);

@@ -1,13 +1,16 @@
 #include "console/console_page.h"
 
 #include "console/navigation_policy.h"
+#include "console/person_input.h"
 
 #include <QWebEngineNewWindowRequest>
+#include <QWidget>
 
 namespace harlune {
 
-ConsolePage::ConsolePage(QWebEngineProfile* profile, QUrl base, QObject* parent)
-    : QWebEnginePage(profile, parent), base_(std::move(base)) {}
+ConsolePage::ConsolePage(QWebEngineProfile* profile, QUrl base, QWidget* view)
+    : QWebEnginePage(profile, view), base_(std::move(base)), input_(new PersonInput(view, this)),
+      way_out_(input_) {}
 
 void ConsolePage::send_new_windows_outside() {
     // A request nobody opens is dropped, so no window of ours appears.
@@ -24,9 +27,10 @@ bool ConsolePage::acceptNavigationRequest(const QUrl& url, NavigationType type, 
     if (pane_navigation_allowed(base_, url)) {
         return true;
     }
-    // A link followed is the one kind a person's click makes; the engine does not tell a click
-    // from a script here, so the way out's budget bounds the rest.
+    // The engine calls a script's move a followed link too: only the person's own click or key
+    // press on the view, which the way out spends, tells them apart.
     way_out_.offer(url, type == NavigationTypeLinkClicked);
+    emit topMoveCancelled();
     return false;
 }
 

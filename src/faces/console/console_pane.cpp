@@ -1,25 +1,33 @@
 #include "console/console_pane.h"
 
+#include "console/address.h"
 #include "console/console_nav.h"
 #include "console/console_page.h"
 #include "console/console_script.h"
+#include "console/console_url.h"
 #include "console/load_failure.h"
 #include "core/host_events.h"
+#include "errors/errors.h"
 
 #include <QPalette>
 #include <QTimer>
+#include <QWebEngineHistory>
 #include <QWebEngineLoadingInfo>
 #include <QWebEngineScript>
 #include <QWebEngineScriptCollection>
 #include <QWebEngineView>
 
+#include <algorithm>
+
 namespace harlune {
 
 namespace {
 
-// A pane made ahead reports a handful of loads before the page claims it; a console that keeps
-// moving it while nobody looks keeps only its latest reports.
-constexpr std::size_t kMostHeld = 64;
+// Refused moves remembered at once: a page that keeps trying has its error pages told apart by
+// the latest ones.
+constexpr std::size_t kMostRefused = 8;
+// A console page refused its moves is taken back this often a minute, then it has failed.
+constexpr std::size_t kRecoveriesPerMinute = 3;
 
 QWebEngineScript console_page_script(const QUrl& base) {
     QWebEngineScript script;
@@ -63,7 +71,7 @@ FinishedLoad finished_load(const QWebEngineLoadingInfo& info) {
 ConsolePane::ConsolePane(QWidget* main_window, QWebEngineProfile* profile,
                          Guarded<SharedRecord>& shared, HostEvents& events, QObject* parent)
     : QObject(parent), main_window_(main_window), profile_(profile), shared_(shared),
-      events_(events) {}
+      events_(events), recoveries_(kRecoveriesPerMinute, std::chrono::minutes(1)) {}
 
 ConsolePane::~ConsolePane() {
     // The page must go before the profile it was made on.
@@ -83,7 +91,11 @@ std::optional<QString> ConsolePane::create(const QString& base_text, const QUrl&
     // Until the console paints, the pane shows the window's paper, not a white frame.
     page->setBackgroundColor(main_window_->palette().color(QPalette::Window));
     view->setPage(page);
-    report_loads(*view, base);
+    base_ = base;
+    last_good_.clear();
+    refused_.clear();
+    cancelled_ = false;
+    report_loads(*view);
     view->setGeometry(rect);
     view_ = view;
     view->setUrl(address);
@@ -93,7 +105,7 @@ std::optional<QString> ConsolePane::create(const QString& base_text, const QUrl&
 
 std::optional<QString> ConsolePane::preload(const QString& base_text, const QUrl& base,
                                             const QUrl& address, const QRect& rect) {
-    held_ = Held{address, false, {}};
+    held_ = Held{address, std::nullopt};
     if (auto failure = create(base_text, base, address, rect)) {
         held_.reset();
         return failure;
@@ -103,88 +115,157 @@ std::optional<QString> ConsolePane::preload(const QString& base_text, const QUrl
     return std::nullopt;
 }
 
-bool ConsolePane::claim(const std::optional<QUrl>& address) {
+ConsolePane::Claim ConsolePane::claim(const std::optional<QUrl>& address) {
     if (!held_) {
-        return false;
+        return {address, true};
     }
-    Held held = std::move(*held_);
+    const Held held = std::move(*held_);
     held_.reset();
-    if (held.failed) {
-        close_pane();
-        return false;
-    }
+    // A show that wants another page has no use for the one made ahead, nor for its failure.
     if (address && *address != held.address) {
-        return false;
+        return {address, true};
     }
-    QTimer::singleShot(0, this, [reports = std::move(held.reports)] {
-        for (const auto& report : reports) {
-            report();
+    if (held.failure) {
+        QTimer::singleShot(0, this, [events = &events_, failure = *held.failure] {
+            emit events->consoleFailed(failure);
+        });
+        return {std::nullopt, false};
+    }
+    // A token reached unseen is never told: the page opens again, in sight. Anywhere else, such
+    // as the sign-in the console sent it to, the pane stays and is told as it is.
+    const auto where = console_nav_path(base_, view_->page()->url());
+    if (where && hands_over_token(*where)) {
+        return {held.address, true};
+    }
+    // Told after the show's answer, as the loads of a pane made by a show are.
+    QTimer::singleShot(0, this, [this] {
+        if (loading_) {
+            emit events_.consoleLoading(true);
+        } else {
+            emit events_.consoleLoading(false);
+            report_where();
         }
     });
-    return true;
+    return {std::nullopt, true};
 }
 
-void ConsolePane::tell(std::function<void()> report) {
+void ConsolePane::tell(const std::function<void()>& report) {
     if (!held_) {
         report();
-        return;
     }
-    if (held_->reports.size() == kMostHeld) {
-        held_->reports.pop_front();
-    }
-    held_->reports.push_back(std::move(report));
 }
 
-void ConsolePane::report_loads(QWebEngineView& view, const QUrl& base) {
-    HostEvents* events = &events_;
-    QWebEnginePage* page = view.page();
+void ConsolePane::report_where() {
+    if (!exists()) {
+        return;
+    }
+    const QUrl address = view_->page()->url();
     // Only a console document tells where the pane is: an error page carries the address that
-    // failed, which the console never showed. The address is read when the pane moves, so a held
-    // report tells where it was then.
-    const auto report = [this, events, page, base, refused = refused_] {
-        if (!refused->contains(page->url())) {
-            tell([events, base, address = page->url()] {
-                report_console_nav(base, address, *events);
-            });
-        }
-    };
-    connect(page, &QWebEnginePage::loadStarted, this, [this, events, refused = refused_] {
-        refused->clear();
-        tell([events] { emit events->consoleLoading(true); });
+    // failed, which the console never showed.
+    if (!kept_address(address) ||
+        std::find(refused_.begin(), refused_.end(), address) != refused_.end()) {
+        return;
+    }
+    tell([&] { report_console_nav(base_, address, events_); });
+}
+
+void ConsolePane::report_loads(QWebEngineView& view) {
+    QWebEnginePage* page = view.page();
+    connect(page, &QWebEnginePage::loadStarted, this, [this] {
+        refused_.clear();
+        loading_ = true;
+        tell([this] { emit events_.consoleLoading(true); });
     });
-    connect(page, &QWebEnginePage::loadFinished, this, [this, events, report](bool ok) {
-        tell([events] { emit events->consoleLoading(false); });
+    connect(page, &QWebEnginePage::loadFinished, this, [this](bool ok) {
+        loading_ = false;
+        tell([this] { emit events_.consoleLoading(false); });
         if (ok) {
-            report();
+            report_where();
         }
     });
     // A move in place changes the title without a load. The page's address is known here at
     // once, on the UI thread, so nothing has to wait for it.
-    connect(page, &QWebEnginePage::titleChanged, this, report);
-    // The engine's own error page is never shown to the person: the pane goes away, and the page
-    // says why with Try again. A load refused by the request rules only takes the pane back. A
-    // pane made ahead whose page failed is made anew by the show that claims it.
-    connect(page, &QWebEnginePage::loadingChanged, this,
-            [this, events, page](const QWebEngineLoadingInfo& info) {
-                if (info.status() == QWebEngineLoadingInfo::LoadStartedStatus) {
-                    return;
-                }
-                const FinishedLoad load = finished_load(info);
-                if (refused_by_rule(load)) {
-                    page->triggerAction(QWebEnginePage::Back);
-                } else if (const auto failure = load_failure_text(load)) {
-                    hide();
-                    if (held_) {
-                        held_->failed = true;
-                    } else {
-                        emit events->consoleFailed(*failure);
-                    }
-                }
-            });
+    connect(page, &QWebEnginePage::titleChanged, this, &ConsolePane::report_where);
+    connect(page, &QWebEnginePage::loadingChanged, this, &ConsolePane::on_load_ended);
+    if (auto* console_page = qobject_cast<ConsolePage*>(page)) {
+        connect(console_page, &ConsolePage::topMoveCancelled, this, [this] { cancelled_ = true; });
+    }
+    connect(page, &QWebEnginePage::renderProcessTerminated, this, &ConsolePane::on_renderer_ended);
+}
+
+// The engine's own error page is never shown to the person: the pane goes away, and the page
+// says why with Try again. A load refused by the views' rules takes the pane back to the console
+// page it showed.
+void ConsolePane::on_load_ended(const QWebEngineLoadingInfo& info) {
+    if (info.status() == QWebEngineLoadingInfo::LoadStartedStatus) {
+        return;
+    }
+    const FinishedLoad load = finished_load(info);
+    if (info.status() == QWebEngineLoadingInfo::LoadSucceededStatus && !info.isErrorPage()) {
+        last_good_ = kept_address(info.url()) ? info.url() : QUrl();
+        cancelled_ = false;
+        return;
+    }
+    if (refused_by_rule(load)) {
+        recover();
+    } else if ((cut_short(load) || info.status() == QWebEngineLoadingInfo::LoadStoppedStatus) &&
+               cancelled_ && view_->page()->history()->count() == 0) {
+        // Its first page was cancelled on its way (a redirect refused stops the load): the pane
+        // has nothing to show.
+        recover();
+    } else if (const auto failure = load_failure_text(load)) {
+        fail(*failure);
+    }
+}
+
+void ConsolePane::recover() {
+    if (!last_good_.isEmpty() && recoveries_.take(RateBudget::Clock::now())) {
+        QWebEnginePage* page = view_->page();
+        if (page->history()->canGoBack()) {
+            page->triggerAction(QWebEnginePage::Back);
+        } else {
+            view_->setUrl(last_good_);
+        }
+        return;
+    }
+    fail(error_text(ErrorKind::Refused,
+                    QStringLiteral("the console page went to an address outside the console")));
+}
+
+void ConsolePane::on_renderer_ended(QWebEnginePage::RenderProcessTerminationStatus status) {
+    // The engine ends a renderer on its own only when the page goes.
+    if (status == QWebEnginePage::NormalTerminationStatus) {
+        return;
+    }
+    // Logged as the failure's text is made.
+    const QString failure = error_text(
+        ErrorKind::Unknown, QStringLiteral("the console page stopped: its renderer ended"));
+    if (held_) {
+        fail(failure);
+        return;
+    }
+    // A pane without its renderer shows nothing: the next show makes a new one.
+    close_pane();
+    emit events_.consoleFailed(failure);
+}
+
+void ConsolePane::fail(const QString& failure) {
+    hide();
+    if (held_) {
+        held_->failure = failure;
+    } else {
+        emit events_.consoleFailed(failure);
+    }
 }
 
 void ConsolePane::note_refused(const QUrl& address) {
-    refused_->insert(address);
+    if (!kept_address(address)) {
+        return;
+    }
+    if (refused_.size() == kMostRefused) {
+        refused_.pop_front();
+    }
+    refused_.push_back(address);
 }
 
 void ConsolePane::navigate(const QUrl& address) {

@@ -1,19 +1,20 @@
 #pragma once
 
+#include "console/rate_budget.h"
 #include "core/app_state.h"
 
 #include <QObject>
 #include <QPointer>
 #include <QRect>
-#include <QSet>
 #include <QString>
 #include <QUrl>
+#include <QWebEnginePage>
 
 #include <deque>
 #include <functional>
-#include <memory>
 #include <optional>
 
+class QWebEngineLoadingInfo;
 class QWebEngineProfile;
 class QWebEngineView;
 class QWidget;
@@ -41,15 +42,26 @@ public:
                                   const QRect& rect);
 
     // Creates the pane as `create` does, but hidden, ahead of the page's first show: the console's
-    // page loads beside the window's own. What the pane reports is held until a show claims it.
+    // page loads beside the window's own. Nothing it does tells the page anything until a show
+    // claims it, and no address leaves it without a person's click on it, which it cannot get
+    // while hidden.
     std::optional<QString> preload(const QString& base_text, const QUrl& base, const QUrl& address,
                                    const QRect& rect);
 
-    // A show found the pane, wanting `address` (none: the page the pane is on). True when it is a
-    // pane made ahead for that very page: it stays on it and what it held is told now, after the
-    // show's answer. A pane made ahead for another page drops what it held (the page never asked
-    // for it); one whose page failed to load is closed, to be made anew.
-    bool claim(const std::optional<QUrl>& address);
+    // What a show that found the pane does with it.
+    struct Claim {
+        // The address to open (none: the pane stays on its page).
+        std::optional<QUrl> open;
+        // Whether to show the pane; not a pane made ahead that failed, whose failure the page
+        // hears after the show's answer.
+        bool show = true;
+    };
+
+    // A show found the pane, wanting `address` (none: the page the pane is on). A pane made ahead
+    // stays where its page led it, and the page hears of it after the show's answer; one that
+    // reached a one-time token while hidden opens its page again, in sight: that token is never
+    // told. A show wanting another page opens that one, whatever became of the pane made ahead.
+    Claim claim(const std::optional<QUrl>& address);
     void navigate(const QUrl& address);
     void place(const QRect& rect);
     void show();
@@ -66,24 +78,41 @@ public:
     void note_refused(const QUrl& address);
 
 private:
-    // A pane made ahead: the page it was opened on, whether that load failed, and its reports.
+    // A pane made ahead and not claimed yet: the page it was opened on, and its failure.
     struct Held {
         QUrl address;
-        bool failed = false;
-        std::deque<std::function<void()>> reports;
+        std::optional<QString> failure;
     };
 
-    void report_loads(QWebEngineView& view, const QUrl& base);
-    // Tells the page now, or holds it for the show that claims a pane made ahead.
-    void tell(std::function<void()> report);
+    void report_loads(QWebEngineView& view);
+    void on_load_ended(const QWebEngineLoadingInfo& info);
+    void on_renderer_ended(QWebEnginePage::RenderProcessTerminationStatus status);
+    // Tells the page now; nothing while the pane is made ahead and unclaimed.
+    void tell(const std::function<void()>& report);
+    // The console page where the pane is now, when it is one.
+    void report_where();
+    // The pane was refused a move and shows no console page: back to the last one it showed, a
+    // few times a minute, else it has failed.
+    void recover();
+    // The pane shows no console page: it hides, and the page hears `failure` (a pane made ahead
+    // keeps it for the show that claims it).
+    void fail(const QString& failure);
 
     QPointer<QWidget> main_window_;
     QWebEngineProfile* profile_;
     Guarded<SharedRecord>& shared_;
     HostEvents& events_;
     QPointer<QWebEngineView> view_;
-    // Addresses refused since the pane's last load started.
-    std::shared_ptr<QSet<QUrl>> refused_ = std::make_shared<QSet<QUrl>>();
+    QUrl base_;
+    // The last few addresses refused since the pane's last load started, none longer than an
+    // address is kept.
+    std::deque<QUrl> refused_;
+    // A move of the top frame was cancelled since the last page loaded.
+    bool cancelled_ = false;
+    bool loading_ = false;
+    // The last console page that loaded, where a refused move comes back to.
+    QUrl last_good_;
+    RateBudget recoveries_;
     std::optional<Held> held_;
 };
 

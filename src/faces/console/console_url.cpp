@@ -12,6 +12,9 @@ bool loopback_host(const QUrl& address) {
 
 namespace {
 
+// The console's page where a person connects this computer.
+constexpr char kConnectPage[] = "/account/this-computer";
+
 // The rules on the path as written: a leading "/" but not two, no "..", "\\" or ":".
 bool plain_path_ok(QStringView path) {
     return path.startsWith(QLatin1Char('/')) && !path.startsWith(QLatin1String("//")) &&
@@ -86,7 +89,11 @@ std::variant<QUrl, QString> console_url(const QString& base, const QString& path
 }
 
 QString connect_page_path(Lang lang) {
-    return QStringLiteral("/account/this-computer?app_lang=") + lang_code(lang);
+    return QLatin1String(kConnectPage) + QStringLiteral("?app_lang=") + lang_code(lang);
+}
+
+bool hands_over_token(const QString& path) {
+    return path.startsWith(QLatin1String(kConnectPage) + QStringLiteral("/connect/"));
 }
 
 } // namespace harlune

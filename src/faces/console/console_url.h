@@ -27,4 +27,9 @@ std::variant<QUrl, QString> console_url(const QString& base, const QString& path
 // written as the window's page asks for it: the pane's first page while not connected.
 QString connect_page_path(Lang lang);
 
+// Whether the console page at `path` (relative to the console's base, as `console_nav_path`
+// gives it) is where the connect page hands over a one-time token, which the window's page uses
+// as soon as it hears of it.
+bool hands_over_token(const QString& path);
+
 } // namespace harlune

@@ -1,9 +1,12 @@
 #pragma once
 
+#include "console/rate_budget.h"
+
 #include <QObject>
 #include <QPointer>
 #include <QString>
 #include <QUrl>
+#include <QWebEnginePage>
 
 #include <optional>
 
@@ -38,10 +41,15 @@ public:
 private:
     // Gives the window a page for the console at `base`, unless its page is already for it.
     void follow_console(const QUrl& base);
+    // The page's renderer ended: the page loads again, a few times a minute; past that the
+    // window closes, and the next open makes it anew.
+    void on_renderer_ended(QWebEnginePage::RenderProcessTerminationStatus status);
 
     QWebEngineProfile* profile_;
     QPointer<QWebEngineView> view_;
     QPointer<ConsolePage> page_;
+    RateBudget reloads_;
+    bool reload_pending_ = false;
 };
 
 } // namespace harlune

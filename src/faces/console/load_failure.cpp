@@ -37,6 +37,10 @@ std::optional<QString> load_failure_text(const FinishedLoad& load) {
                   .arg(load.code));
 }
 
+bool cut_short(const FinishedLoad& load) {
+    return load.failed && load.domain != LoadErrorDomain::HttpStatus && load.code == kAborted;
+}
+
 bool refused_by_rule(const FinishedLoad& load) {
     return load.failed && load.domain != LoadErrorDomain::HttpStatus &&
            load.code == kBlockedByClient;

@@ -40,4 +40,8 @@ std::optional<QString> load_failure_text(const FinishedLoad& load);
 // it was on, and nothing is reported.
 bool refused_by_rule(const FinishedLoad& load);
 
+// Whether the load was cut short before anything was shown: by another load, or cancelled by a
+// view's navigation rule.
+bool cut_short(const FinishedLoad& load);
+
 } // namespace harlune

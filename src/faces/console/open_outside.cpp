@@ -1,5 +1,9 @@
 #include "console/open_outside.h"
 
+#include "console/address.h"
+#include "console/log_category.h"
+#include "console/person_input.h"
+
 #include <QDesktopServices>
 #include <QUrlQuery>
 
@@ -41,8 +45,13 @@ QUrl mail_address(const QUrl& target) {
 } // namespace
 
 bool opens_outside(const QUrl& target) {
-    return target.isValid() && (target.scheme() == QLatin1String("https") ||
-                                target.scheme() == QLatin1String("mailto"));
+    if (!target.isValid() || !kept_address(target)) {
+        return false;
+    }
+    if (target.scheme() == QLatin1String("mailto")) {
+        return true;
+    }
+    return target.scheme() == QLatin1String("https") && target.userInfo().isEmpty();
 }
 
 std::optional<QUrl> outside_address(const QUrl& target) {
@@ -55,17 +64,27 @@ std::optional<QUrl> outside_address(const QUrl& target) {
     return target;
 }
 
+WayOut::WayOut(PersonInput* input) : input_(input), budget_(kPerMinute, std::chrono::minutes(1)) {}
+
 bool WayOut::offer(const QUrl& target, bool by_person) {
-    if (!by_person) {
-        return false;
-    }
     const std::optional<QUrl> address = outside_address(target);
-    if (!address || !budget_.take(std::chrono::steady_clock::now())) {
-        return false;
+    // The gesture is spent only on an address that could go out.
+    if (!by_person || !address || input_ == nullptr || !input_->spend() ||
+        !budget_.take(RateBudget::Clock::now())) {
+        return refuse();
     }
     // A failure of the system's opener is not ours to report.
     QDesktopServices::openUrl(*address);
     return true;
+}
+
+bool WayOut::refuse() {
+    if (!told_) {
+        told_ = true;
+        qCInfo(lcConsole) << "an address that a page asked to open outside was kept from the "
+                             "system; later ones are not logged";
+    }
+    return false;
 }
 
 } // namespace harlune

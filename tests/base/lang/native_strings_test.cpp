@@ -60,6 +60,7 @@ TEST(NativeStrings, EveryKeyHasBothLanguages) {
         "task_done_one",
         "task_done_many",
         "task_done_body",
+        "window_failed",
     };
     for (const char* key : keys) {
         SCOPED_TRACE(key);

@@ -7,6 +7,7 @@ import { createServer } from 'node:net';
 import { tmpdir } from 'node:os';
 import { basename, join } from 'node:path';
 import { chromium } from 'playwright-core';
+import { pageTarget } from './target.mjs';
 import { patience, until } from './until.mjs';
 
 export const MAIN_PAGE_URL = 'harlune://app/index.html';
@@ -91,14 +92,18 @@ export function installWithFakeAgent(folder) {
   return installHost(folder, process.env.HARLUNE_FAKE_AGENT);
 }
 
-/** Fails unless every line the host wrote on standard error is one of its own log records. */
-export function assertOnlyHostLog(host) {
+/**
+ * Fails unless every line the host wrote on standard error is one of its own log records, or
+ * matches one of `expected` (what the test's own setup makes the agent say).
+ */
+export function assertOnlyHostLog(host, expected = []) {
   const foreign = host
     .stderr()
     .split('\n')
     // The one line the engine prints because the tests turn its DevTools port on.
     .filter((line) => line && !line.startsWith('DevTools listening on '))
-    .filter((line) => !/^(ERROR|WARN|INFO) /.test(line));
+    .filter((line) => !/^(ERROR|WARN|INFO) /.test(line))
+    .filter((line) => !expected.some((pattern) => pattern.test(line)));
   assert.deepEqual(foreign, []);
 }
 
@@ -117,9 +122,12 @@ function waitForExit(child, timeoutMs) {
 
 /**
  * Starts the host (HARLUNE_HOST_BINARY) and connects to it. Resolves with the connected
- * `browser`, the main window's `page`, the host's `pid`, its `stderr()` so far and `close()`,
+ * `browser`, the main window's `page`, the host's `pid`, its DevTools `port`, its `stderr()` so
+ * far and `close()`,
  * which ends the host with SIGTERM, waits for it and disconnects. A `sandbox` given (from
  * `makeSandbox`) is used again, as by a program started anew, and left in place by `close()`.
+ * With `attach` false, no browser connection is made and `page` is the main page's own target
+ * (`evaluate` only), which leaves the program's other views alone.
  */
 export async function startHost({
   args = [],
@@ -127,6 +135,7 @@ export async function startHost({
   binary = process.env.HARLUNE_HOST_BINARY,
   env = {},
   sandbox: given,
+  attach = true,
 } = {}) {
   if (!binary) {
     throw new Error('HARLUNE_HOST_BINARY names no host program');
@@ -144,6 +153,7 @@ export async function startHost({
   const stderr = () => readFileSync(stderrPath, 'utf8');
 
   let browser = null;
+  let target = null;
   const close = async () => {
     if (!exited(child)) {
       process.kill(child.pid, 'SIGTERM');
@@ -155,6 +165,7 @@ export async function startHost({
     // Only after the end: while the program runs, a disconnect can wait half a minute on one of
     // its views (seen with the pane on an error page after the agent restarted).
     await browser?.close().catch(() => {});
+    target?.close();
     if (!given) {
       rmSync(sandbox.root, { recursive: true, force: true });
     }
@@ -178,13 +189,17 @@ export async function startHost({
     await hostUntil(`${MAIN_PAGE_URL} on the DevTools port ${port}`, async () =>
       (await devtoolsTargets(port)).some((target) => target.url === MAIN_PAGE_URL),
     );
+    if (!attach) {
+      target = await pageTarget(port, MAIN_PAGE_URL);
+      return { page: target, pid: child.pid, port, sandbox, stderr, close };
+    }
     // Without noDefaults the connection fails on Qt's engine (Browser.setDownloadBehavior).
     browser = await chromium.connectOverCDP(`http://127.0.0.1:${port}`, { noDefaults: true });
     for (const context of browser.contexts()) {
       context.setDefaultTimeout(patience(30000));
     }
     const page = await hostUntil(`Playwright to see ${MAIN_PAGE_URL}`, () => findMainPage(browser));
-    return { browser, page, pid: child.pid, sandbox, stderr, close };
+    return { browser, page, pid: child.pid, port, sandbox, stderr, close };
   } catch (error) {
     await close();
     throw error;

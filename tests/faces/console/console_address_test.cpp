@@ -183,6 +183,25 @@ TEST(ConsoleNav, ThePathOfAnAddressBelowTheBase) {
     }
 }
 
+TEST(ConsoleNav, OnlyTheConnectPagesOwnTokenAddressHandsOverAToken) {
+    const struct {
+        const char* path;
+        bool token;
+    } cases[] = {
+        {"/account/this-computer/connect/hl_ct_abc", true},
+        {"/account/this-computer/connect/", true},
+        {"/account/this-computer?app_lang=en", false},
+        {"/account/this-computer", false},
+        {"/account/this-computer/connected", false},
+        {"/account/other/connect/hl_ct_abc", false},
+        {"/login?next=%2Faccount%2Fthis-computer%2Fconnect%2Fhl_ct_abc", false},
+        {"", false},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(harlune::hands_over_token(QString::fromUtf8(c.path)), c.token) << c.path;
+    }
+}
+
 TEST(DashboardBase, TheAgentsAddressElseTheServiceLessApi) {
     harlune::Status with_url;
     with_url.dashboard_url = QStringLiteral("https://org.example/console");

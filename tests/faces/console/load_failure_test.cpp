@@ -61,4 +61,32 @@ TEST(ConsoleLoadFailure, WhatLeavesNoConsolePageIsWordedByKind) {
     }
 }
 
+TEST(ConsoleLoadFailure, WhatIsCutShortOrRefusedByTheRules) {
+    struct Case {
+        FinishedLoad load;
+        bool cut_short;
+        bool refused;
+    };
+    const Case cases[] = {
+        {{true, LoadErrorDomain::Internal, -3, QStringLiteral("net::ERR_ABORTED"), false},
+         true,
+         false},
+        {{true, LoadErrorDomain::Connection, -20, QStringLiteral("net::ERR_BLOCKED_BY_CLIENT"),
+          true},
+         false,
+         true},
+        {{true, LoadErrorDomain::Connection, -102, QStringLiteral("net::ERR_CONNECTION_REFUSED"),
+          true},
+         false,
+         false},
+        {{false, LoadErrorDomain::None, 0, {}, false}, false, false},
+        // A status code that happens to read as an engine's code is still a status.
+        {{true, LoadErrorDomain::HttpStatus, -3, {}, false}, false, false},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(harlune::cut_short(c.load), c.cut_short) << c.load.code;
+        EXPECT_EQ(harlune::refused_by_rule(c.load), c.refused) << c.load.code;
+    }
+}
+
 } // namespace

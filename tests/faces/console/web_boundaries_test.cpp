@@ -1,15 +1,18 @@
 // Where the console's views may go and what they may load, and what reaches the system's opener:
 // the corpus of navigations a hostile page tries, as tables.
 
+#include "console/address.h"
 #include "console/console_request_guard.h"
 #include "console/navigation_policy.h"
 #include "console/open_outside.h"
-#include "console/opener_budget.h"
+#include "console/person_input.h"
+#include "console/rate_budget.h"
 #include "support/qt_printing.h"
 
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <optional>
 
 namespace {
 
@@ -210,6 +213,10 @@ TEST(WebBoundaries, WhatReachesTheOpener) {
         {"mailto:help@harlune.test?in-reply-to=x&x-header=y", "mailto:help@harlune.test"},
         {"mailto:help@harlune.test#attach=/etc/passwd", "mailto:help@harlune.test"},
         {"http://example.org/harlune-test", ""},
+        // User information before the host: the person would see one site and get another.
+        {"https://example.org:443@evil.example/", ""},
+        {"https://user@example.org/", ""},
+        {"https://user:pass@example.org/", ""},
         {"file:///etc/passwd", ""},
         {"javascript:alert(1)", ""},
         {"ftp://example.org/", ""},
@@ -218,6 +225,7 @@ TEST(WebBoundaries, WhatReachesTheOpener) {
     };
     for (const Case& c : cases) {
         const auto address = harlune::outside_address(url(c.target));
+        EXPECT_EQ(harlune::opens_outside(url(c.target)), *c.expected != '\0') << c.target;
         if (*c.expected == '\0') {
             EXPECT_FALSE(address.has_value()) << c.target;
         } else {
@@ -228,20 +236,62 @@ TEST(WebBoundaries, WhatReachesTheOpener) {
     }
 }
 
-TEST(WebBoundaries, TheOpenerBudgetAllowsAFewAMinute) {
+TEST(WebBoundaries, NoAddressLongerThanTheProgramKeepsGoesOut) {
+    const QString prefix = QStringLiteral("https://example.org/");
+    const auto sized = [&prefix](qsizetype size) {
+        return QUrl(prefix + QString(size - prefix.size(), QLatin1Char('a')));
+    };
+    EXPECT_TRUE(harlune::opens_outside(sized(harlune::kMostAddressText)));
+    EXPECT_FALSE(harlune::opens_outside(sized(harlune::kMostAddressText + 1)));
+    EXPECT_FALSE(harlune::opens_outside(sized(200 * 1024)));
+}
+
+TEST(WebBoundaries, ARateBudgetAllowsAFewAMinute) {
     using namespace std::chrono_literals;
-    harlune::OpenerBudget budget;
-    const auto start = harlune::OpenerBudget::Clock::time_point{} + 1h;
+    constexpr std::size_t kPerMinute = 5;
+    harlune::RateBudget budget(kPerMinute, 1min);
+    const auto start = harlune::RateBudget::Clock::time_point{} + 1h;
     int taken = 0;
     for (int i = 0; i < 80; ++i) {
         taken += budget.take(start + i * 10ms) ? 1 : 0;
     }
-    EXPECT_EQ(taken, static_cast<int>(harlune::OpenerBudget::kPerMinute));
+    EXPECT_EQ(taken, static_cast<int>(kPerMinute));
     EXPECT_FALSE(budget.take(start + 59s));
     // A minute after the first, one more; the rest of that burst a little later.
     EXPECT_TRUE(budget.take(start + 60s));
     EXPECT_FALSE(budget.take(start + 60s));
     EXPECT_TRUE(budget.take(start + 60s + 10ms));
+}
+
+TEST(WebBoundaries, APersonsGestureOpensOneAddressWithinSeconds) {
+    using namespace std::chrono_literals;
+    const auto start = harlune::Gesture::Clock::time_point{} + 1h;
+    struct Case {
+        const char* what;
+        std::optional<std::chrono::milliseconds> input; // since start; none: no input
+        std::chrono::milliseconds spent_at;
+        bool spent;
+    };
+    const Case cases[] = {
+        {"no input at all", std::nullopt, 0ms, false},
+        {"a click just before", 0ms, 10ms, true},
+        {"a click at the edge of its life", 0ms, 5000ms, true},
+        {"a click too long ago", 0ms, 5001ms, false},
+    };
+    for (const Case& c : cases) {
+        harlune::Gesture gesture;
+        if (c.input) {
+            gesture.note(start + *c.input);
+        }
+        EXPECT_EQ(gesture.spend(start + c.spent_at), c.spent) << c.what;
+    }
+    // One click, one address: a script's burst after it gets nothing more.
+    harlune::Gesture gesture;
+    gesture.note(start);
+    EXPECT_TRUE(gesture.spend(start + 1ms));
+    EXPECT_FALSE(gesture.spend(start + 2ms));
+    gesture.note(start + 3s);
+    EXPECT_TRUE(gesture.spend(start + 4s));
 }
 
 } // namespace

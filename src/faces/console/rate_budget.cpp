@@ -1,8 +1,8 @@
-#include "console/opener_budget.h"
+#include "console/rate_budget.h"
 
 namespace harlune {
 
-bool OpenerBudget::take(Clock::time_point now) {
+bool RateBudget::take(Clock::time_point now) {
     while (!spent_.empty() && now - spent_.front() >= window_) {
         spent_.pop_front();
     }
