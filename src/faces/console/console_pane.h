@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/app_state.h"
+#include "platform/color_scheme.h"
 
 #include <QObject>
 #include <QPointer>
@@ -58,6 +59,9 @@ public:
     // Closes the pane, if any, and forgets the console address it was created for.
     void close_pane();
 
+    // The console's pages follow the app's light or dark: the pages to come and the one shown.
+    void follow_scheme(platform::ColorScheme scheme);
+
     // Keeps the pane above the main page's view, whose render widget appears on its first load.
     void keep_on_top();
 
@@ -85,6 +89,7 @@ private:
     // Addresses refused since the pane's last load started.
     std::shared_ptr<QSet<QUrl>> refused_ = std::make_shared<QSet<QUrl>>();
     std::optional<Held> held_;
+    platform::ColorScheme scheme_ = platform::ColorScheme::Light;
 };
 
 } // namespace harlune
