@@ -8,14 +8,21 @@ namespace {
 
 // The window's own tokens, type and buttons, light and dark, so that the demo's window and its
 // pane read as one application, as they will with the real console.
-constexpr std::string_view kStyle =
-    ":root{color-scheme:light dark;--paper:#fbfbfa;--card:#fff;--ink:#150b27;--ink-2:#4b4559;"
+constexpr std::string_view kLightTokens =
+    "color-scheme:light;--paper:#fbfbfa;--card:#fff;--ink:#150b27;--ink-2:#4b4559;"
     "--muted:#605a6e;--line:rgb(21 11 39/8%);--line-2:rgb(21 11 39/16%);--blue:#5156d9;"
-    "--blue-2:#4549c9;--on-blue:#fff;--tint:#f1edf5;--ok:#12713e;--bad:#c0352b}"
-    "@media (prefers-color-scheme:dark){:root{--paper:#150b27;--card:#1f1236;--ink:#f6f3fc;"
-    "--ink-2:#d6d0e6;--muted:#b9b3cc;--line:rgb(189 202 242/16%);--line-2:rgb(189 202 242/28%);"
-    "--blue:#8a8ef0;--blue-2:#a3a6f4;--on-blue:#150b27;--tint:#2b1b49;--ok:#5fd39a;"
-    "--bad:#ff8a80}}"
+    "--blue-2:#4549c9;--on-blue:#fff;--tint:#f1edf5;--ok:#12713e;--bad:#c0352b";
+constexpr std::string_view kDarkTokens =
+    "color-scheme:dark;--paper:#150b27;--card:#1f1236;--ink:#f6f3fc;--ink-2:#d6d0e6;"
+    "--muted:#b9b3cc;--line:rgb(189 202 242/16%);--line-2:rgb(189 202 242/28%);--blue:#8a8ef0;"
+    "--blue-2:#a3a6f4;--on-blue:#150b27;--tint:#2b1b49;--ok:#5fd39a;--bad:#ff8a80";
+// Inside the app the root's data-scheme (the app's light or dark) wins over the engine's own
+// preference, which keeps the scheme the engine started with. Inside the app's pane (data-app)
+// the app's sidebar and account menu stand for the console's header and navigation.
+constexpr std::string_view kAppRules =
+    ":root[data-app=desktop] body>header,:root[data-app=desktop] body>nav{display:none}"
+    ":root[data-app=desktop] main:not(.alone){margin:0 auto}";
+constexpr std::string_view kRules =
     "body{font:15px/1.5 -apple-system,BlinkMacSystemFont,'Segoe UI',system-ui,sans-serif;"
     "margin:0;color:var(--ink);background:var(--paper)}"
     "a{color:var(--blue)}h1{font-size:20px;line-height:1.25}"
@@ -41,18 +48,13 @@ constexpr std::string_view kStyle =
     ".problem{background:var(--tint);padding:10px 12px;border-radius:10px;color:var(--bad);"
     "font-weight:600}code{font-size:1.1em}";
 
-// Where a place leads this person: its own page when they may open it, else the first of its
-// pages they may open (a member's Work is their tasks); none hides the place.
-const Place* landing(const Frame& frame, const Place& head) {
-    if (access(*frame.person, *frame.org, head.path) == Access::Open) {
-        return &head;
-    }
-    for (const Place* entry : pages_of(head)) {
-        if (access(*frame.person, *frame.org, entry->path) == Access::Open) {
-            return entry;
-        }
-    }
-    return nullptr;
+const std::string& style() {
+    static const std::string sheet =
+        ":root{" + std::string(kLightTokens) +
+        "}@media (prefers-color-scheme:dark){:root:not([data-scheme=light]){" +
+        std::string(kDarkTokens) + "}}:root[data-scheme=dark]{" + std::string(kDarkTokens) + "}" +
+        std::string(kAppRules) + std::string(kRules);
+    return sheet;
 }
 
 std::string navigation(const Frame& frame) {
@@ -60,7 +62,7 @@ std::string navigation(const Frame& frame) {
     bool open_list = false;
     Group last = Group::Main;
     for (const Place& head : places()) {
-        const Place* target = head.heads ? landing(frame, head) : nullptr;
+        const Place* target = head.heads ? landing(*frame.person, *frame.org, head) : nullptr;
         if (target == nullptr) {
             continue;
         }
@@ -93,8 +95,8 @@ std::string header(const Frame& frame) {
                           {{"person", frame.person->name}, {"org", frame.org->name}}));
     }
     head += "</span><span>" + escape(tr(frame.lang, "Language")) +
-            ": <a href=\"?app_lang=en\" lang=\"en\">English</a> · "
-            "<a href=\"?app_lang=fr\" lang=\"fr\">Français</a></span>";
+            ": <a href=\"?console_lang=en\" lang=\"en\">English</a> · "
+            "<a href=\"?console_lang=fr\" lang=\"fr\">Français</a></span>";
     if (frame.person != nullptr) {
         head += console_link("/account/sign-out", tr(frame.lang, "Sign out"));
     }
@@ -146,8 +148,8 @@ std::string document(const Frame& frame, std::string_view main, std::string_view
     page += "\"><head><meta charset=\"utf-8\">"
             "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">"
             "<title>" +
-            escape(frame.title) + " · Harlune</title><style>" + std::string(kStyle) +
-            "</style></head><body>" + header(frame);
+            escape(frame.title) + " · Harlune</title><style>" + style() + "</style></head><body>" +
+            header(frame);
     if (signed_in) {
         page += navigation(frame);
     }

@@ -197,6 +197,14 @@ std::optional<Response> own_route(Visit& visit) {
         return std::nullopt;
     }
     const Access allowed = access(*visit.person, *visit.org, visit.path);
+    if (allowed == Access::RoleClosed && entry->heads && visit.request.method == "GET") {
+        // The sidebar offers a place by the pages of it that the person may open.
+        if (const Place* target = landing(*visit.person, *visit.org, *entry)) {
+            return go(visit,
+                      target->path + (visit.request.query.empty() ? std::string()
+                                                                  : "?" + visit.request.query));
+        }
+    }
     if (allowed != Access::Open) {
         return closed_page(visit, allowed);
     }

@@ -32,20 +32,46 @@ constexpr std::string_view kNameSessionScript = R"JS(
   }, 1000);
 })();
 )JS";
+// The app's language: `app_lang` in a query, kept. The person's own choice in the console:
+// `console_lang`, kept. A browser's (or the app's) Accept-Language counts below the person's
+// choice and above an app's word kept from before, so that a change of the app's language shows
+// at the next page even when the pane opens no page of the app's.
 constexpr std::string_view kLangCookie = "app_lang";
+constexpr std::string_view kChosenLangCookie = "console_lang";
 constexpr long long kLangCookieAge = 365LL * 24 * 60 * 60;
 
-Lang visit_lang(const Request& request, std::vector<std::string>& cookies) {
+std::optional<Lang> asked_lang(const Request& request, std::string_view key,
+                               std::vector<std::string>& cookies) {
     Lang lang = Lang::En;
-    if (const auto asked = request.query_value("app_lang"); asked && lang_word(*asked, lang)) {
-        cookies.push_back(
-            set_cookie(kLangCookie, lang_code(lang), "/console", kLangCookieAge, false));
+    if (const auto asked = request.query_value(key); asked && lang_word(*asked, lang)) {
+        cookies.push_back(set_cookie(key, lang_code(lang), "/console", kLangCookieAge, false));
         return lang;
     }
-    if (const auto kept = request.cookie(kLangCookie); kept && lang_word(*kept, lang)) {
+    return std::nullopt;
+}
+
+std::optional<Lang> kept_lang(const Request& request, std::string_view key) {
+    Lang lang = Lang::En;
+    if (const auto kept = request.cookie(key); kept && lang_word(*kept, lang)) {
         return lang;
     }
-    return Lang::En;
+    return std::nullopt;
+}
+
+Lang visit_lang(const Request& request, std::vector<std::string>& cookies) {
+    if (const auto app = asked_lang(request, kLangCookie, cookies)) {
+        return *app;
+    }
+    if (const auto chosen = asked_lang(request, kChosenLangCookie, cookies)) {
+        return *chosen;
+    }
+    if (const auto chosen = kept_lang(request, kChosenLangCookie)) {
+        return *chosen;
+    }
+    if (const auto accepted = accepted_lang(request.header("accept-language"))) {
+        return *accepted;
+    }
+    return kept_lang(request, kLangCookie).value_or(Lang::En);
 }
 
 void find_session(Visit& visit) {

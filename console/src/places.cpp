@@ -262,4 +262,19 @@ Access access(const Person& person, const Organization& org, std::string_view pa
     return role_opens(person, path) ? Access::Open : Access::RoleClosed;
 }
 
+const Place* landing(const Person& person, const Organization& org, const Place& head) {
+    if (access(person, org, head.path) == Access::Open) {
+        return &head;
+    }
+    // Admin shows only to whom may open one of its admin pages, not for one page under it.
+    const bool admin_only = head.path == "/admin";
+    for (const Place* entry : pages_of(head)) {
+        if ((!admin_only || is_admin_page(entry->path)) &&
+            access(person, org, entry->path) == Access::Open) {
+            return entry;
+        }
+    }
+    return nullptr;
+}
+
 } // namespace harlune::console

@@ -39,4 +39,9 @@ enum class Access { Open, NotFound, RoleClosed, AuditClosed };
 // only onboarding and inviting people (owner, admin), otherwise the role cut.
 Access access(const Person& person, const Organization& org, std::string_view path);
 
+// Where a place leads this person: its own page when they may open it, else the first of its
+// pages they may open (a member's Work is their tasks), as the window's sidebar leads; none when
+// they may open none of them.
+const Place* landing(const Person& person, const Organization& org, const Place& head);
+
 } // namespace harlune::console

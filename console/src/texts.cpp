@@ -1,6 +1,8 @@
 #include "texts.h"
 
 #include <algorithm>
+#include <cctype>
+#include <cstdlib>
 #include <map>
 
 namespace harlune::console {
@@ -116,6 +118,57 @@ bool lang_word(std::string_view word, Lang& lang) {
         return true;
     }
     return false;
+}
+
+namespace {
+
+std::string_view trimmed(std::string_view text) {
+    const auto first = text.find_first_not_of(" \t");
+    if (first == std::string_view::npos) {
+        return {};
+    }
+    return text.substr(first, text.find_last_not_of(" \t") - first + 1);
+}
+
+// The weight of one entry's parameters: 1 without "q=", -1 when it does not read (the entry then
+// counts for nothing).
+double weight_of(std::string_view parameters) {
+    const auto at = parameters.find("q=");
+    if (at == std::string_view::npos) {
+        return 1;
+    }
+    const std::string number(trimmed(parameters.substr(at + 2)));
+    if (number.empty() || number.size() > 5 ||
+        number.find_first_not_of("0123456789.") != std::string::npos) {
+        return -1;
+    }
+    const double weight = std::strtod(number.c_str(), nullptr);
+    return weight <= 1 ? weight : -1;
+}
+
+} // namespace
+
+std::optional<Lang> accepted_lang(std::string_view header) {
+    std::optional<Lang> best;
+    double best_weight = 0;
+    while (!header.empty()) {
+        const auto comma = header.find(',');
+        const std::string_view entry = header.substr(0, comma);
+        header = comma == std::string_view::npos ? std::string_view() : header.substr(comma + 1);
+        const auto semicolon = entry.find(';');
+        const std::string_view tag = trimmed(entry.substr(0, semicolon));
+        const double weight =
+            semicolon == std::string_view::npos ? 1 : weight_of(entry.substr(semicolon + 1));
+        std::string primary(tag.substr(0, tag.find('-')));
+        std::transform(primary.begin(), primary.end(), primary.begin(),
+                       [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+        Lang lang = Lang::En;
+        if (weight > best_weight && lang_word(primary, lang)) {
+            best = lang;
+            best_weight = weight;
+        }
+    }
+    return best;
 }
 
 std::string_view lang_code(Lang lang) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -12,6 +13,9 @@ enum class Lang { En, Fr };
 // "en" or "fr"; anything else is none.
 bool lang_word(std::string_view word, Lang& lang);
 std::string_view lang_code(Lang lang);
+// The most wanted language of an Accept-Language header that the console speaks (English or
+// French, any region); none when it names neither, or does not read.
+std::optional<Lang> accepted_lang(std::string_view header);
 
 // The page text in the language: the English text is the key; a text without French stays
 // English.

@@ -152,6 +152,7 @@ std::optional<QString> Host::build() {
     connect(window_.get(), &MainWindow::pageLost, this,
             [this] { window_->show_failure(native_text(u"window_failed", current_lang(state_))); });
     build_console();
+    follow_app_look(scheme);
     dispatcher_ = std::make_unique<Dispatcher>(*commands_, Permissions::main_page(),
                                                *blocking_pool_, this, console_commands_.get());
     connect_page();
@@ -181,6 +182,14 @@ void Host::build_console() {
     // The main page's render widget appears on its first load, above what was there before.
     connect(window_->page_view(), &QWebEngineView::loadFinished, pane_.get(),
             &ConsolePane::keep_on_top);
+}
+
+void Host::follow_app_look(platform::ColorScheme scheme) {
+    pane_->follow_scheme(scheme);
+    follow_language(*console_profile_, current_lang(state_));
+    // The console's profile asks in the app's language from the next request on.
+    connect(events_.get(), &HostEvents::languageChanged, console_profile_.get(),
+            [this] { follow_language(*console_profile_, current_lang(state_)); });
 }
 
 void Host::connect_page() {
@@ -222,8 +231,10 @@ void Host::connect_page() {
     // The engine keeps the scheme it started with; the page's own colours follow the desktop.
     scheme_watch_ = platform::ColorSchemeWatch::start();
     connect(scheme_watch_.get(), &platform::ColorSchemeWatch::changed, bridge_,
-            [bridge = bridge_, window = window_.get()](platform::ColorScheme scheme) {
+            [bridge = bridge_, window = window_.get(),
+             pane = pane_.get()](platform::ColorScheme scheme) {
                 window->set_paper(paper_color(scheme));
+                pane->follow_scheme(scheme);
                 bridge->emit_event(QStringLiteral("color-scheme"), color_scheme_payload(scheme));
             });
     connect(events_.get(), &HostEvents::consoleFailed, bridge_,

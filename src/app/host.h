@@ -75,6 +75,8 @@ signals:
 
 private:
     void build_console();
+    // The console's pages speak the app's language and follow its light or dark.
+    void follow_app_look(platform::ColorScheme scheme);
     void connect_page();
     // The saved choices, applied to the shared state.
     Settings load_choices();

@@ -31,4 +31,12 @@ QWebEngineProfile* make_console_profile(QObject* parent) {
     return profile;
 }
 
+QByteArray console_accept_language(Lang lang) {
+    return lang == Lang::Fr ? QByteArrayLiteral("fr-CA,fr;q=0.9") : QByteArrayLiteral("en");
+}
+
+void follow_language(QWebEngineProfile& console_profile, Lang lang) {
+    console_profile.setHttpAcceptLanguage(QString::fromLatin1(console_accept_language(lang)));
+}
+
 } // namespace harlune

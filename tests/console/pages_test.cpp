@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -87,6 +88,76 @@ TEST(French, AnUnknownLanguageKeepsTheOneInForce) {
     EXPECT_NE(page.body.find("<html lang=\"fr-CA\">"), std::string::npos);
 }
 
+// Which language a page speaks: the app's word in the query first, then the person's own choice
+// in the console, then the Accept-Language that the app's profile (or a browser) sends, then the
+// app's word kept from before, then English.
+struct LangCase {
+    const char* name;
+    std::vector<std::string> before; // pages visited first, to leave cookies
+    std::string accept_language;
+    std::string target;
+    std::string html_lang;
+};
+
+class PageLanguage : public testing::TestWithParam<LangCase> {};
+
+TEST_P(PageLanguage, FollowsTheOrderOfTheWords) {
+    const LangCase& given = GetParam();
+    ConsoleServer server;
+    Browser browser(server);
+    for (const std::string& visit : given.before) {
+        ASSERT_EQ(browser.get(visit).status, 200) << visit;
+    }
+    browser.accept_language(given.accept_language);
+    const Reply page = browser.get(given.target);
+    EXPECT_NE(page.body.find("<html lang=\"" + given.html_lang + "\">"), std::string::npos)
+        << page.body.substr(0, 200);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Words, PageLanguage,
+    testing::Values(
+        LangCase{"accept_french", {}, "fr-CA,fr;q=0.9", "/console/login", "fr-CA"},
+        LangCase{"accept_english", {}, "en", "/console/login", "en"},
+        LangCase{"accept_by_weight", {}, "de, en;q=0.4, fr;q=0.8", "/console/login", "fr-CA"},
+        LangCase{"accept_region_upper_case", {}, "FR-BE", "/console/login", "fr-CA"},
+        LangCase{"accept_refused_weight", {}, "fr;q=0, en;q=0.1", "/console/login", "en"},
+        LangCase{"accept_unknown", {}, "de-DE,ja", "/console/login", "en"},
+        LangCase{"accept_garbage", {}, ";;,,q=;fr;q=9,*", "/console/login", "en"},
+        LangCase{"query_over_accept", {}, "fr", "/console/login?app_lang=en", "en"},
+        LangCase{"accept_over_kept_app_word",
+                 {"/console/login?app_lang=en"},
+                 "fr",
+                 "/console/login",
+                 "fr-CA"},
+        LangCase{"kept_app_word_without_accept",
+                 {"/console/login?app_lang=fr"},
+                 "",
+                 "/console/login",
+                 "fr-CA"},
+        LangCase{
+            "choice_over_accept", {"/console/login?console_lang=en"}, "fr", "/console/login", "en"},
+        LangCase{"choice_over_kept_app_word",
+                 {"/console/login?app_lang=en", "/console/login?console_lang=fr"},
+                 "en",
+                 "/console/login",
+                 "fr-CA"},
+        LangCase{"unknown_choice_ignored",
+                 {"/console/login?console_lang=xx"},
+                 "fr",
+                 "/console/login",
+                 "fr-CA"}),
+    case_name<LangCase>);
+
+TEST(French, TheConsolesOwnSwitchIsThePersonsChoice) {
+    ConsoleServer server;
+    Browser browser(server);
+    const Reply page = browser.get("/console/login");
+    EXPECT_NE(page.body.find("href=\"?console_lang=fr\""), std::string::npos);
+    browser.get("/console/login?console_lang=fr");
+    EXPECT_EQ(browser.cookies().at("console_lang"), "fr");
+}
+
 struct AccessCase {
     const char* name;
     std::string email;
@@ -113,6 +184,8 @@ INSTANTIATE_TEST_SUITE_P(
                    "<title>Billing · Harlune</title>"},
         AccessCase{"member_tasks", "member@maple.test", "/tasks", 200, "<title>Tasks"},
         AccessCase{"member_admin", "member@maple.test", "/admin", 403, "You cannot open this page"},
+        AccessCase{"member_billing", "member@maple.test", "/admin/billing", 403,
+                   "You cannot open this page"},
         AccessCase{"viewer_limits", "viewer@maple.test", "/admin/limits", 200, "Limits and alerts"},
         AccessCase{"viewer_billing", "viewer@maple.test", "/admin/billing", 403,
                    "You cannot open this page"},

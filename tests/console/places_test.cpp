@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <fstream>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -101,6 +102,100 @@ INSTANTIATE_TEST_SUITE_P(Roles, RoleLists,
                                          RoleCase{"approver", "approver@maple.test",
                                                   "approverAdminPages"}),
                          case_name<RoleCase>);
+
+// The window's sidebar, as the person's roles cut it, read from the same data: which pages it
+// offers, and where each place leads (its own page when offered, else its first offered view or
+// page; Admin only when that is an admin page).
+class Sidebar {
+public:
+    Sidebar(const json& data, const std::string& role) : data_(data), role_(role) {}
+
+    bool offers(const std::string& path) const {
+        if (role_ == "owner" || role_ == "admin") {
+            return true;
+        }
+        const bool admin_page = path == "/admin" || path.starts_with("/admin/");
+        if (role_ == "approver") {
+            return !admin_page || listed("approverAdminPages", path);
+        }
+        return listed(role_ == "member" ? "memberPages" : "viewerPages", path);
+    }
+
+    // Where the place leads; empty when the sidebar drops it.
+    std::optional<std::string> leads(const json& place) const {
+        const auto own = place.at("path").get<std::string>();
+        if (offers(own)) {
+            return own;
+        }
+        for (const char* kind : {"views", "pages"}) {
+            for (const json& entry : place.value(kind, json::array())) {
+                const auto path = entry.at("path").get<std::string>();
+                if (offers(path)) {
+                    const bool admin_page = path.starts_with("/admin/");
+                    return own == "/admin" && !admin_page ? std::nullopt
+                                                          : std::optional<std::string>(path);
+                }
+            }
+        }
+        return std::nullopt;
+    }
+
+private:
+    bool listed(const char* list, const std::string& path) const {
+        const auto paths = data_.at(list).get<std::vector<std::string>>();
+        return holds(paths, path);
+    }
+
+    const json& data_;
+    std::string role_;
+};
+
+class RolePlaces : public testing::TestWithParam<std::string> {};
+
+// Every place and page of the console's groups, for every role: what the sidebar offers opens;
+// a place the sidebar leads elsewhere (a member's Work is their tasks) leads there; the rest is
+// refused.
+TEST_P(RolePlaces, TheConsoleOpensWhatTheSidebarOffers) {
+    const std::string role = GetParam();
+    const json data = navigation();
+    const Sidebar sidebar(data, role);
+    ConsoleServer server;
+    Browser browser = signed_in_browser(server, role + "@maple.test");
+    int walked = 0;
+    for (const json& group : data.at("groups")) {
+        for (const json& place : group.at("places")) {
+            const auto head = place.at("path").get<std::string>();
+            const auto leads = sidebar.leads(place);
+            const Reply opened = browser.get("/console" + head + "?app_lang=en");
+            if (leads == head) {
+                EXPECT_EQ(opened.status, 200) << role << " opens the place \"" << head << "\"";
+            } else if (leads) {
+                EXPECT_EQ(opened.status, 303) << role << " at \"" << head << "\"";
+                EXPECT_EQ(opened.header("location"), "/console" + *leads + "?app_lang=en")
+                    << role << " at \"" << head << "\"";
+            } else {
+                EXPECT_EQ(opened.status, 403) << role << " may not open \"" << head << "\"";
+            }
+            ++walked;
+            for (const char* kind : {"views", "pages"}) {
+                for (const json& entry : place.value(kind, json::array())) {
+                    const auto path = entry.at("path").get<std::string>();
+                    if (path == head) {
+                        continue;
+                    }
+                    const int status = browser.get("/console" + path).status;
+                    EXPECT_EQ(status, sidebar.offers(path) ? 200 : 403)
+                        << role << " at \"" << path << "\" under \"" << head << "\"";
+                    ++walked;
+                }
+            }
+        }
+    }
+    EXPECT_GT(walked, 60);
+}
+
+INSTANTIATE_TEST_SUITE_P(Roles, RolePlaces,
+                         testing::Values("owner", "admin", "approver", "member", "viewer"));
 
 class OwnPages : public testing::TestWithParam<std::string> {};
 

@@ -227,6 +227,20 @@ test('console pages are marked as inside the app, and get no bridge to the host'
   assert.equal(await pane.evaluate(() => typeof window.QWebChannel), 'undefined');
 });
 
+// Whether the console's own header shows, and the light or dark its page was told.
+function frameOf(page) {
+  return page.evaluate(() => ({
+    header: getComputedStyle(document.querySelector('body > header')).display,
+    scheme: document.documentElement.getAttribute('data-scheme'),
+  }));
+}
+
+test('inside the pane the console keeps only its content, in the app’s light or dark', async () => {
+  const seen = await frameOf(pane);
+  assert.equal(seen.header, 'none', 'the app’s sidebar and account menu stand for its header');
+  assert.ok(['light', 'dark'].includes(seen.scheme), `data-scheme ${seen.scheme}`);
+});
+
 test('links away from the console leave the pane: https and mail to the system, http nowhere', async () => {
   // A link to a new window over https, beside the page's own, which leads to the console itself
   // over http here; and a last https link, clicked after all others.
@@ -339,6 +353,7 @@ test('the dashboard window opens once, is reused, and opens again after it is cl
     null,
     'no console script in the dashboard',
   );
+  assert.notEqual((await frameOf(dashboard)).header, 'none', 'the dashboard keeps the whole frame');
   await until('the window shown', () => visibleHarluneWindows().length === windowsBefore.length + 1);
 
   assert.deepEqual(await call(host.page, 'open_dashboard', {}), OK);

@@ -174,6 +174,9 @@ Reply Browser::send(const std::string& method, const std::string& target,
     if (!cookie.empty()) {
         headers["Cookie"] = cookie;
     }
+    if (!accept_language_.empty()) {
+        headers["Accept-Language"] = accept_language_;
+    }
     Reply reply = exchange(port_, method, target, headers, body);
     for (const std::string& set : reply.all("set-cookie")) {
         const std::string pair = set.substr(0, set.find(';'));

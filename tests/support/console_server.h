@@ -80,6 +80,8 @@ public:
     Reply sign_in(const std::string& email, const std::string& password = "demo-password");
 
     std::map<std::string, std::string>& cookies() { return cookies_; }
+    // The Accept-Language every later request carries; empty: none.
+    void accept_language(std::string value) { accept_language_ = std::move(value); }
 
 private:
     Reply send(const std::string& method, const std::string& target,
@@ -87,6 +89,7 @@ private:
 
     std::uint16_t port_;
     std::map<std::string, std::string> cookies_;
+    std::string accept_language_;
 };
 
 // The agent's side of the API: JSON bodies and the computer's bearer token.

@@ -19,6 +19,8 @@ signals:
     void agentEvent(const QString& name, const QByteArray& data);
     // The tray's tooltip and menu should be drawn again from the state.
     void trayRefreshRequested();
+    // The person chose another language for the app.
+    void languageChanged();
     // A notice was chosen for something that started to wait: the console page it is about.
     void needsYouNotice(const QString& path);
     // A notice for the tray icon's own message, where the desktop is reached through it.

@@ -111,6 +111,7 @@ Outcome HostCommands::set_lang(const QString& tag) {
     state_.shared->with([lang](SharedRecord& record) { record.lang = lang; });
     const std::error_code error = update_settings(
         settings_file_, [lang](Settings& settings) { settings.lang = lang_code(lang); });
+    emit events_.languageChanged();
     if (!error) {
         emit events_.trayRefreshRequested();
     }

@@ -3,6 +3,7 @@
 #include "console/address.h"
 #include "console/console_nav.h"
 #include "console/console_page.h"
+#include "console/console_scheme.h"
 #include "console/console_script.h"
 #include "console/console_url.h"
 #include "console/load_failure.h"
@@ -88,6 +89,7 @@ std::optional<QString> ConsolePane::create(const QString& base_text, const QUrl&
     auto* page = new ConsolePage(profile_, base, view);
     page->send_new_windows_outside();
     page->scripts().insert(console_page_script(base));
+    page->scripts().insert(console_scheme_page_script(base, scheme_));
     // Until the console paints, the pane shows the window's paper, not a white frame.
     page->setBackgroundColor(main_window_->palette().color(QPalette::Window));
     view->setPage(page);

@@ -2,6 +2,7 @@
 
 #include "console/rate_budget.h"
 #include "core/app_state.h"
+#include "platform/color_scheme.h"
 
 #include <QObject>
 #include <QPointer>
@@ -70,6 +71,9 @@ public:
     // Closes the pane, if any, and forgets the console address it was created for.
     void close_pane();
 
+    // The console's pages follow the app's light or dark: the pages to come and the one shown.
+    void follow_scheme(platform::ColorScheme scheme);
+
     // Keeps the pane above the main page's view, whose render widget appears on its first load.
     void keep_on_top();
 
@@ -114,6 +118,7 @@ private:
     QUrl last_good_;
     RateBudget recoveries_;
     std::optional<Held> held_;
+    platform::ColorScheme scheme_ = platform::ColorScheme::Light;
 };
 
 } // namespace harlune
