@@ -14,12 +14,15 @@ function say(text: Line): string {
   return t(text.text, text.values);
 }
 
+/** The dot of each kind: green with its halo while recording, amber when paused, else grey. */
+const DOTS: Record<string, string> = { on: 'dot-ok live', paused: 'dot-warn' };
+
 /** The head: a dot coloured by the kind, and the heading. */
 export function recordingHead(kind: string, heading: string): ComponentChild {
   return h(
     'div',
     { class: 'card-head' },
-    h('span', { class: `dot dot-${kind}`, 'aria-hidden': 'true' }),
+    h('span', { class: `dot ${DOTS[kind] ?? 'dot-off'}`, 'aria-hidden': 'true' }),
     h('h2', null, heading),
   );
 }
