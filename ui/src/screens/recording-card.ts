@@ -2,6 +2,7 @@
 import { h, type ComponentChild } from 'preact';
 import { actButton } from '../act';
 import { t } from '../derived';
+import { pluralOf } from '../i18n';
 import { answered, captureActions, needsPermission, reasonWords, todayWords, watching, type Line } from '../model';
 import { turnOnAsks, watchingLine } from '../recording';
 import { state } from '../state';
@@ -90,7 +91,7 @@ function answeredLine(): ComponentChild {
 function statusLines(kind: string): ComponentChild[] {
   const capture = state.status?.capture;
   const lines: ComponentChild[] = [];
-  const today = todayWords(state.today);
+  const today = todayWords(state.today, state.lang);
   if (today && kind !== 'none') {
     lines.push(h('p', { class: 'today' }, say(today)));
   }
@@ -118,7 +119,16 @@ function afterControls(): ComponentChild[] {
   return [
     h('ul', { class: 'seen' }, ...SEEN.map((text) => h('li', null, t(text)))),
     queued > 0
-      ? h('p', { class: 'small muted' }, t('{n} events waiting to upload', { n: queued }))
+      ? h(
+          'p',
+          { class: 'small muted' },
+          t(
+            pluralOf(state.lang, queued) === 'one'
+              ? '{n} event waiting to upload'
+              : '{n} events waiting to upload',
+            { n: queued },
+          ),
+        )
       : null,
     capture?.message === undefined ? null : h('p', { class: 'note' }, capture.message),
     personalRow(),
