@@ -74,11 +74,12 @@ function styleOf(selector) {
     }
     const box = element.getBoundingClientRect();
     const style = getComputedStyle(element);
-    const read = { width: `${box.width}px`, height: `${box.height}px`, top: box.top };
+    const read = {};
     for (const name of style) {
       read[name.replace(/-([a-z])/g, (_, c) => c.toUpperCase())] = style.getPropertyValue(name);
     }
-    return read;
+    // The box as drawn, over the declared values.
+    return { ...read, width: `${box.width}px`, height: `${box.height}px`, top: box.top };
   }, selector);
 }
 
@@ -164,10 +165,9 @@ const BUTTONS = [
   ['.recording-card .button.large', 'paddingTop', '12px'],
   ['.recording-card .button.large', 'paddingLeft', '20px'],
   ['.recording-card .button.large', 'fontSize', '16px'],
-  ['.connection .button', 'paddingTop', '9px'],
-  ['.connection .button', 'paddingLeft', '14px'],
-  ['.connection .button', 'borderTopColor', '@line-2'],
-  ['.connection .button', 'backgroundColor', '@card'],
+  ['.connection .button.link', 'paddingTop', '0px'],
+  ['.connection .button.link', 'borderTopStyle', 'none'],
+  ['.connection .button.link', 'color', '@blue'],
 ];
 
 const DOTS = [
@@ -223,18 +223,28 @@ test('home paused: an amber dot without a halo, the frame back to the line', asy
 test('Settings: labels, the language choice, the danger button', async () => {
   await page().click('.sidebar [data-tab=settings]');
   await until('Settings', () => page().evaluate(() => document.querySelector('.settings') !== null));
-  const column = await styleOf('.settings');
+  const card = await styleOf('.settings');
+  const inside = ['paddingLeft', 'paddingRight', 'borderLeftWidth', 'borderRightWidth'].reduce(
+    (width, side) => width - Number.parseFloat(card[side]),
+    Number.parseFloat(card.width),
+  );
   await check('settings', 'light', [
     ['.settings label[for=lang]', 'fontSize', '13px'],
     ['.settings label[for=lang]', 'fontWeight', '600'],
     ['.settings label[for=lang]', 'color', '@ink-2'],
-    ['#lang', 'width', column.width],
+    ['#lang', 'width', `${inside}px`],
     ['#lang', 'paddingTop', '10px'],
     ['#lang', 'paddingLeft', '12px'],
     ['#lang', 'borderTopLeftRadius', '10px'],
     ['#lang', 'borderTopColor', '@line-2'],
     ['#lang', 'backgroundColor', '@paper'],
     ['.version', 'fontSize', '13px'],
+    // "Check for updates": a plain button.
+    ['.settings .button:not(.primary, .link)', 'paddingTop', '9px'],
+    ['.settings .button:not(.primary, .link)', 'paddingLeft', '14px'],
+    ['.settings .button:not(.primary, .link)', 'borderTopColor', '@line-2'],
+    ['.settings .button:not(.primary, .link)', 'backgroundColor', '@card'],
+    ['.settings .button:not(.primary, .link)', 'borderTopLeftRadius', '999px'],
   ]);
   await page().locator('.way-out').getByRole('button', { name: 'Disconnect this computer' }).click();
   await check('the question', 'light', [
@@ -326,7 +336,8 @@ test('dark: every token follows the desktop, the dots included', async () => {
 
 test('the console could not open: its card in the column, not across the pane', async () => {
   await w.stopConsole();
-  await page().click('.sidebar [data-tab=home]');
+  // A place the pane has not shown yet, so that it loads from the stopped console.
+  await page().click('.sidebar [data-tab=work]');
   await until('the pane’s error', () =>
     page().evaluate(() => document.querySelector('.pane-error') !== null),
   );
