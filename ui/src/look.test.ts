@@ -15,6 +15,7 @@ vi.mock('./bridge', () => import('./testing/fake-bridge'));
 let app: HTMLElement;
 
 beforeEach(() => {
+  applyScheme(false);
   app = freshWindow();
   host.on('console_show', () => null).on('console_hide', () => null);
   host.on('console_bounds', () => null);
@@ -43,6 +44,5 @@ describe('drawn states', () => {
   ])('%s', (_, draw, selector) => {
     draw();
     expect(document.querySelector(selector)).not.toBeNull();
-    applyScheme(false);
   });
 });
