@@ -22,7 +22,7 @@ test('app_info reports the host', async () => {
   assert.equal(ok, true);
   assert.equal(value.version, '0.1.74');
   assert.equal(value.os, 'linux');
-  assert.deepEqual(value.features, ['embed']);
+  assert.deepEqual(value.features, ['embed', 'doctor', 'link']);
   assert.equal(value.updates, true);
   assert.equal(value.server, process.env.HARLUNE_SERVER_URL);
 });

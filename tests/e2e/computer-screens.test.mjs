@@ -6,7 +6,7 @@ import { existsSync, readFileSync, readdirSync, writeFileSync } from 'node:fs';
 import { join } from 'node:path';
 import { after, before, test } from 'node:test';
 import { assertOnlyHostLog } from './lib/app.mjs';
-import { tapChannel, tappedCalls } from './lib/channel-tap.mjs';
+import { tappedCalls } from './lib/channel-tap.mjs';
 import { makeCode } from './lib/control.mjs';
 import { signIn, startPlaces } from './lib/places.mjs';
 import { lastRead, until } from './lib/until.mjs';
@@ -103,14 +103,12 @@ test('the home shows the agent’s real checks and what it recorded', async () =
   ];
   writeFileSync(join(w.agentHome, 'queue.jsonl'), events.map((e) => JSON.stringify(e)).join('\n') + '\n');
   await w.startHost();
-  // This host does not offer the check in its facts yet: the page is told it does, and the
-  // check itself goes through the real host to the real agent.
-  await offerDoctor();
   await page().click('.sidebar [data-tab=computer]');
   await until('the home', async () => (await w.screen()) === 'home');
   assert.equal(await textOf('.connection h2'), `Connected to Maple Dental as ${await computerName()}`);
   assert.equal(await textOf('.connection .pill'), 'Connected');
 
+  // The host offers the check in its facts; the check goes through it to the real agent.
   await click('Run a check');
   const checks = await until('the checks', async () => {
     const rows = await allText('.checks li strong');
@@ -138,42 +136,6 @@ test('the home shows the agent’s real checks and what it recorded', async () =
 
 async function computerName() {
   return JSON.parse(readFileSync(join(w.agentHome, 'agent.json'), 'utf8')).computer;
-}
-
-/**
- * Makes the page read "doctor" among the host's features: a script that runs before the page's
- * own adds the word to the host's facts as the page reads them, and the page is loaded again.
- */
-async function offerDoctor() {
-  const devtools = await page().context().newCDPSession(page());
-  await devtools.send('Page.enable');
-  await devtools.send('Page.addScriptToEvaluateOnNewDocument', {
-    source: `(${addDoctor.toString()})();`,
-  });
-  // The script lives as long as the session that added it.
-  await page().reload();
-  await tapChannel(page());
-  await devtools.detach();
-  assert.equal(await page().evaluate(() => window.doctorOffered), true, 'the page read the word');
-}
-
-// Runs in the page: the host's facts are the one reply that names `features` and `version`.
-function addDoctor() {
-  const parse = JSON.parse;
-  JSON.parse = function (text, reviver) {
-    const value = parse.call(this, text, reviver);
-    if (
-      value !== null &&
-      typeof value === 'object' &&
-      Array.isArray(value.features) &&
-      typeof value.version === 'string' &&
-      !value.features.includes('doctor')
-    ) {
-      value.features.push('doctor');
-      window.doctorOffered = true;
-    }
-    return value;
-  };
 }
 
 function autostartEntry() {

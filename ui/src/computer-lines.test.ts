@@ -80,6 +80,13 @@ describe('todayLine', () => {
     [{ steps: 12, apps: 3 }, 'en', 'Today: 12 steps in 3 apps'],
     [{ steps: 5 }, 'en', 'Today: 5 steps in 0 apps'],
     [{ steps: 12, apps: 3 }, 'fr', 'Aujourd’hui : 12 étapes dans 3 applications'],
+    [{ steps: 1, apps: 1 }, 'en', 'Today: 1 step in 1 app'],
+    [{ steps: 1 }, 'en', 'Today: 1 step in 0 apps'],
+    [{ steps: 2, apps: 2 }, 'en', 'Today: 2 steps in 2 apps'],
+    [{ steps: 1, apps: 1 }, 'fr', 'Aujourd’hui : 1 étape dans 1 application'],
+    [{ steps: 12, apps: 1 }, 'fr', 'Aujourd’hui : 12 étapes dans 1 application'],
+    [{ steps: 1, apps: 0 }, 'fr', 'Aujourd’hui : 1 étape dans 0 application'],
+    [{ steps: 2, apps: 2 }, 'fr', 'Aujourd’hui : 2 étapes dans 2 applications'],
   ])('%j in %s', (today, lang, expected) => {
     expect(todayLine(today, lang)).toBe(expected);
   });
@@ -156,6 +163,7 @@ describe('capturedLine and capturedContent', () => {
           { image: 'shot.png' },
           { fields: ['Name', 'Amount'] },
           { fields: 3 },
+          { fields: 1 },
           { descriptor: { value_type: 'number', length: 5 } },
           { descriptor: {} },
           { value: 'secret' },
@@ -169,11 +177,14 @@ describe('capturedLine and capturedContent', () => {
         'a screenshot, sensitive areas painted over',
         'the names of 2 fields on the screen',
         'the names of 3 fields on the screen',
+        'the name of 1 field on the screen',
         'a value was typed: number, 5',
         'a value was typed: text, ',
       ],
     ],
     [{ content: [{ descriptor: { value_type: 'email', length: 12 } }] }, 'fr', '', ['une valeur a été tapée : email, 12']],
+    [{ content: [{ fields: 0 }, { fields: 1 }, { fields: 2 }] }, 'fr', '', ['le nom de 0 champ à l’écran', 'le nom de 1 champ à l’écran', 'les noms de 2 champs à l’écran']],
+    [{ content: [{ fields: 0 }, { fields: 1 }] }, 'en', '', ['the names of 0 fields on the screen', 'the name of 1 field on the screen']],
   ])('%j in %s', (raw, lang, line, content) => {
     const event = read(raw);
     expect(spaced(capturedLine(event, lang))).toBe(line);

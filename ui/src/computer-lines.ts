@@ -1,7 +1,7 @@
 // What the computer's screens say about the agent's records: each rule takes plain values and the
 // page's language and gives the words to draw.
 import type { ContentItem, RecordedEvent } from './computer-records';
-import { hhmm, timeAgo, translate, type Lang } from './i18n';
+import { hhmm, pluralOf, timeAgo, translate, type Lang } from './i18n';
 import { reasonWords, todayWords } from './model';
 import type { NeedsYou, Status, WatchingToday } from './records';
 
@@ -62,7 +62,7 @@ export function needsLines(needs: Maybe<NeedsYou>, lang: Lang): NeedsLine[] {
 
 /** Today's count of recorded steps; empty without a reply. */
 export function todayLine(today: Maybe<WatchingToday>, lang: Lang): string {
-  const words = todayWords(today);
+  const words = todayWords(today, lang);
   return words ? translate(lang, words.text, words.values) : '';
 }
 
@@ -135,7 +135,13 @@ function itemLine(item: ContentItem, lang: Lang): string | undefined {
     return translate(lang, 'a screenshot, sensitive areas painted over');
   }
   if (item.fields !== undefined) {
-    return translate(lang, 'the names of {n} fields on the screen', { n: item.fields });
+    return translate(
+      lang,
+      pluralOf(lang, item.fields) === 'one'
+        ? 'the name of {n} field on the screen'
+        : 'the names of {n} fields on the screen',
+      { n: item.fields },
+    );
   }
   if (item.descriptor) {
     return translate(lang, 'a value was typed: {type}, {length}', {

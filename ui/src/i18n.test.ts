@@ -10,6 +10,7 @@ import {
   hhmm,
   langFrom,
   navLabel,
+  pluralOf,
   timeAgo,
   translate,
   type Lang,
@@ -350,5 +351,26 @@ describe('timeAgo', () => {
     [3 * 24 * 60, 'fr', 'il y a 3 jours'],
   ])('%j minutes in %s reads %j', (minutes, lang, expected) => {
     expect(spaced(timeAgo(minutes, lang))).toBe(expected);
+  });
+});
+
+describe('pluralOf', () => {
+  it.each<[Lang, unknown, 'one' | 'other']>([
+    ['en', 0, 'other'],
+    ['en', 1, 'one'],
+    ['en', 2, 'other'],
+    ['en', 21, 'other'],
+    ['en', -1, 'other'],
+    ['en', 1.5, 'other'],
+    ['en', '1', 'other'],
+    ['en', Number.NaN, 'other'],
+    ['fr', 0, 'one'],
+    ['fr', 1, 'one'],
+    ['fr', 2, 'other'],
+    ['fr', 1.5, 'other'],
+    ['fr', '0', 'other'],
+    ['fr', undefined, 'other'],
+  ])('%s %j: %s', (lang, n, form) => {
+    expect(pluralOf(lang, n)).toBe(form);
   });
 });

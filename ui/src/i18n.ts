@@ -33,6 +33,17 @@ export function translate(lang: Lang, key: string, values?: Values): string {
   });
 }
 
+/**
+ * Which form a count takes: English says "one" for 1 alone, French for 0 and 1 as well; every
+ * other count, and anything that is not a count, takes the other form.
+ */
+export function pluralOf(lang: Lang, n: unknown): 'one' | 'other' {
+  if (n === 1 || (lang === 'fr' && n === 0)) {
+    return 'one';
+  }
+  return 'other';
+}
+
 /** French when the language tag says so, in any case; English otherwise and without a tag. */
 export function langFrom(tag: string | null | undefined): Lang {
   return typeof tag === 'string' && tag.toLowerCase().startsWith('fr') ? 'fr' : 'en';

@@ -12,7 +12,7 @@ import {
   type NavExtras,
   type Roles,
 } from './console-nav';
-import { appLangPath, type Lang } from './i18n';
+import { appLangPath, pluralOf, type Lang } from './i18n';
 import type { Capture, ConsentReply, Journey, Status, Watch, WatchingToday } from './records';
 
 export type Screen = 'down' | 'starting' | 'enrol' | 'consent' | 'audit_notice' | 'audit' | 'home';
@@ -529,8 +529,8 @@ export function reasonWords(reason: Maybe<string>): Line | undefined {
   return { text: 'Why: {reason}', values: { reason: reason.replace(/_/g, ' ') } };
 }
 
-/** Today's count, untranslated; none without a reply. */
-export function todayWords(today: Maybe<WatchingToday>): Line | undefined {
+/** Today's count, untranslated, in the forms `lang` gives the two counts; none without a reply. */
+export function todayWords(today: Maybe<WatchingToday>, lang: Lang): Line | undefined {
   if (!today) {
     return undefined;
   }
@@ -538,11 +538,15 @@ export function todayWords(today: Maybe<WatchingToday>): Line | undefined {
   if (steps === 0) {
     return { text: 'Nothing observed yet today.', values: {} };
   }
-  if (today.apps === 1) {
-    return { text: 'Today: {steps} steps in 1 app', values: { steps: String(steps) } };
-  }
-  return {
-    text: 'Today: {steps} steps in {apps} apps',
-    values: { steps: String(steps), apps: String(today.apps ?? 0) },
-  };
+  const apps = today.apps ?? 0;
+  const oneStep = pluralOf(lang, steps) === 'one';
+  const oneApp = pluralOf(lang, apps) === 'one';
+  const text = oneApp
+    ? oneStep
+      ? 'Today: {steps} step in {apps} app'
+      : 'Today: {steps} steps in {apps} app'
+    : oneStep
+      ? 'Today: {steps} step in {apps} apps'
+      : 'Today: {steps} steps in {apps} apps';
+  return { text, values: { steps: String(steps), apps: String(apps) } };
 }

@@ -243,10 +243,10 @@ describe('the home', () => {
   }
 
   test.each<[Status, string, string, string[]]>([
-    [{ connected: true, running: true, computer: 'PC-1', last_sync: NOW / 1000 - 90 * 60 }, 'good', 'Connected', ['Marc · Last sync 2 hours ago']],
-    [{ connected: false, running: true, computer: 'PC-1' }, 'plain', 'Connecting…', ['Marc · Never synced yet']],
-    [{ connected: false, running: true, link_error: 'network', computer: 'PC-1' }, 'warn', 'Offline', ['Harlune cannot reach your organization right now. It keeps trying; nothing is lost.', 'Marc · Never synced yet']],
-    [{ connected: false, running: false, computer: 'PC-1', last_sync: NOW / 1000 + 3600 }, 'plain', 'Starting…', ['Marc · Last sync this minute']],
+    [{ connected: true, running: true, computer: 'PC-1', last_sync: NOW / 1000 - 90 * 60 }, 'dot-ok', 'Connected', ['Marc · Last sync 2 hours ago']],
+    [{ connected: false, running: true, computer: 'PC-1' }, 'dot-off', 'Connecting…', ['Marc · Never synced yet']],
+    [{ connected: false, running: true, link_error: 'network', computer: 'PC-1' }, 'dot-warn', 'Offline', ['Harlune cannot reach your organization right now. It keeps trying; nothing is lost.', 'Marc · Never synced yet']],
+    [{ connected: false, running: false, computer: 'PC-1', last_sync: NOW / 1000 + 3600 }, 'dot-off', 'Starting…', ['Marc · Last sync this minute']],
   ])('%j: dot %s, pill %s', (status, tone, word, lines) => {
     home(status);
     expect(text('.connection h2')).toBe('Connected to Maple Dental as PC-1');

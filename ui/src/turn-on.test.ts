@@ -4,6 +4,7 @@ import { afterEach, beforeEach, describe, expect, test, vi } from 'vitest';
 import { act } from './act';
 import { onConsoleNav } from './events';
 import { recheck, recheckIfWaiting } from './recheck';
+import type { Lang } from './i18n';
 import { state, update } from './state';
 import { host, never } from './testing/fake-bridge';
 import { freshWindow, settle } from './testing/window';
@@ -61,6 +62,17 @@ describe('the recording card per kind', () => {
     expect(inCard).toEqual(labels);
     const none = heading.includes('not set up');
     expect(text().includes('Today: 12 steps in 3 apps')).toBe(!none);
+  });
+
+  test.each<[Lang, number, string]>([
+    ['en', 1, '1 event waiting to upload'],
+    ['en', 2, '2 events waiting to upload'],
+    ['fr', 1, '1 événement en attente de téléversement'],
+    ['fr', 2, '2 événements en attente de téléversement'],
+  ])('queued events in %s: %i', (lang, queued, line) => {
+    state.lang = lang;
+    show({ ...ON, capture: { state: 'recording', queued } });
+    expect(app.querySelector('.recording-card .small.muted')?.textContent).toBe(line);
   });
 
   test('queued events, the message as sent, and the answered line', () => {

@@ -158,6 +158,11 @@ const std::array kTable{
 };
 // clang-format on
 
+// What the host serves through commands that carry no word of their own: `doctor` is an agent
+// command the page may send, and `link` is the pane following the console's connect page to its
+// one-time link, which connects this computer without the person typing anything.
+constexpr std::array kWithoutCommand{"doctor", "link"};
+
 } // namespace
 
 std::span<const CommandRow> command_table() {
@@ -187,6 +192,9 @@ QStringList command_features() {
         if (row.feature != nullptr && !features.contains(QLatin1String(row.feature))) {
             features << QLatin1String(row.feature);
         }
+    }
+    for (const char* feature : kWithoutCommand) {
+        features << QLatin1String(feature);
     }
     return features;
 }

@@ -56,7 +56,8 @@ const CommandRow* find_command(const QString& name, bool with_console);
 // Every command's name, in the table's order.
 QStringList command_names();
 
-// The words the commands give the host's features, each once, in the table's order.
+// The host's features: the words the commands give, each once, in the table's order, then those
+// served through commands without a word of their own.
 QStringList command_features();
 
 } // namespace harlune

@@ -62,8 +62,10 @@ TEST(CommandTable, ConsoleCommandsAreFoundOnlyWithTheConsole) {
     }
 }
 
-TEST(CommandTable, TheFeaturesNameTheConsolePaneOnce) {
-    EXPECT_EQ(harlune::command_features(), QStringList{QStringLiteral("embed")});
+TEST(CommandTable, TheFeaturesNameTheConsolePaneOnceThenTheCheckAndTheLink) {
+    const QStringList expected{QStringLiteral("embed"), QStringLiteral("doctor"),
+                               QStringLiteral("link")};
+    EXPECT_EQ(harlune::command_features(), expected);
 }
 
 } // namespace

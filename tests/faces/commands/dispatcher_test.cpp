@@ -222,7 +222,7 @@ TEST_F(DispatcherTest, AppInfoReportsTheHostsFacts) {
     EXPECT_EQ(info.value["autostart"], false);
     EXPECT_EQ(info.value["server"], "https://service.test/api");
     EXPECT_EQ(info.value["os"], "linux");
-    EXPECT_EQ(info.value["features"], json::array({"embed"}));
+    EXPECT_EQ(info.value["features"], json::array({"embed", "doctor", "link"}));
 }
 
 TEST_F(DispatcherTest, SetAutostartAnswersWhatTheSystemNowReports) {

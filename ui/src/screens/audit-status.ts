@@ -134,7 +134,7 @@ function recording(): ComponentChild {
   const capture = state.status?.capture;
   const { kind, on } = watching(capture);
   const sub = auditSubline(capture);
-  const today = todayWords(state.today);
+  const today = todayWords(state.today, state.lang);
   const asks = on ? undefined : asksView();
   return card(
     kind,

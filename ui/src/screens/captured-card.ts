@@ -55,7 +55,7 @@ export function capturedCard(): ComponentChild {
     ),
     h(
       'ol',
-      { class: 'captured-list scroll' },
+      { class: 'captured-list' },
       captured.events.length === 0
         ? h('li', { class: 'muted' }, t('Nothing recorded yet.'))
         : captured.events.map(item),

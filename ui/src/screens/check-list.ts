@@ -29,7 +29,7 @@ export function checkList(reply: DoctorReply): ComponentChild {
     { class: 'check-list' },
     h('hr', null),
     h('p', null, h('strong', null, doctorLine(reply.status, state.lang))),
-    h('ul', { class: 'checks scroll' }, reply.checks.map(row)),
+    h('ul', { class: 'checks' }, reply.checks.map(row)),
     button(t('Hide'), () => update({ doctor: undefined }), { kind: 'link' }),
   );
 }

@@ -7,6 +7,7 @@ import { readDoctor } from '../computer-records';
 import { openConsole } from '../console-show';
 import { t } from '../derived';
 import { signOutNow } from '../flows';
+import { type Dot } from '../sidebar-plan';
 import { has, stage, state } from '../state';
 import { checkList } from './check-list';
 
@@ -15,12 +16,12 @@ function computerName(): string {
   return state.status?.computer ?? state.info?.computer ?? '';
 }
 
-const TONES: Record<Link, string> = {
-  connected: 'good',
+const TONES: Record<Link, Dot> = {
+  connected: 'ok',
   offline: 'warn',
-  removed: 'plain',
-  connecting: 'plain',
-  starting: 'plain',
+  removed: 'off',
+  connecting: 'off',
+  starting: 'off',
 };
 
 async function runCheck(): Promise<void> {
@@ -33,9 +34,9 @@ function head(link: Link): ComponentChild {
   return h(
     'div',
     { class: 'card-head' },
-    h('span', { class: `dot ${tone}`, 'aria-hidden': 'true' }),
+    h('span', { class: `dot dot-${tone}`, 'aria-hidden': 'true' }),
     h('h2', null, connectedLine(state.consent?.org_name, computerName(), state.lang)),
-    h('span', { class: `pill ${tone}` }, linkWord(link, state.lang)),
+    h('span', { class: `pill pill-${tone}` }, linkWord(link, state.lang)),
   );
 }
 

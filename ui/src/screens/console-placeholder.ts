@@ -9,15 +9,17 @@ import { myRoles, t } from '../derived';
 import { placeholderCase } from '../model';
 import { has, state } from '../state';
 import { errorBlock } from './error-block';
-import { skeleton } from './sign-in';
+import { column, skeleton } from './sign-in';
 
 function card(heading: string, text: string, action: ComponentChild): ComponentChild {
-  return h(
-    'section',
-    { class: 'card console-card' },
-    h('h2', null, heading),
-    h('p', { class: 'muted' }, text),
-    h('div', { class: 'row' }, action),
+  return column(
+    h(
+      'section',
+      { class: 'card console-card' },
+      h('h2', null, heading),
+      h('p', { class: 'muted' }, text),
+      h('div', { class: 'row' }, action),
+    ),
   );
 }
 
@@ -45,14 +47,16 @@ export function consolePlaceholder(): ComponentChild {
         button(t('Go to This computer'), () => selectTab('computer'), { kind: 'primary' }),
       );
     case 'error':
-      return h(
-        'section',
-        { class: 'card pane-error' },
-        errorBlock(state.paneError, t('The console could not open.')),
+      return column(
         h(
-          'div',
-          { class: 'row' },
-          button(t('Try again'), () => void syncConsole(path), { kind: 'primary' }),
+          'section',
+          { class: 'card pane-error' },
+          errorBlock(state.paneError, t('The console could not open.')),
+          h(
+            'div',
+            { class: 'row' },
+            button(t('Try again'), () => void syncConsole(path), { kind: 'primary' }),
+          ),
         ),
       );
     case 'skeleton':

@@ -2,6 +2,7 @@
 import { h, type ComponentChild } from 'preact';
 import { actButton } from '../act';
 import { t } from '../derived';
+import { pluralOf } from '../i18n';
 import { answered, captureActions, needsPermission, reasonWords, todayWords, watching, type Line } from '../model';
 import { turnOnAsks, watchingLine } from '../recording';
 import { state } from '../state';
@@ -14,12 +15,15 @@ function say(text: Line): string {
   return t(text.text, text.values);
 }
 
+/** The dot of each kind: green with its halo while recording, amber when paused, else grey. */
+const DOTS: Record<string, string> = { on: 'dot-ok live', paused: 'dot-warn' };
+
 /** The head: a dot coloured by the kind, and the heading. */
 export function recordingHead(kind: string, heading: string): ComponentChild {
   return h(
     'div',
     { class: 'card-head' },
-    h('span', { class: `dot dot-${kind}`, 'aria-hidden': 'true' }),
+    h('span', { class: `dot ${DOTS[kind] ?? 'dot-off'}`, 'aria-hidden': 'true' }),
     h('h2', null, heading),
   );
 }
@@ -87,7 +91,7 @@ function answeredLine(): ComponentChild {
 function statusLines(kind: string): ComponentChild[] {
   const capture = state.status?.capture;
   const lines: ComponentChild[] = [];
-  const today = todayWords(state.today);
+  const today = todayWords(state.today, state.lang);
   if (today && kind !== 'none') {
     lines.push(h('p', { class: 'today' }, say(today)));
   }
@@ -115,7 +119,16 @@ function afterControls(): ComponentChild[] {
   return [
     h('ul', { class: 'seen' }, ...SEEN.map((text) => h('li', null, t(text)))),
     queued > 0
-      ? h('p', { class: 'small muted' }, t('{n} events waiting to upload', { n: queued }))
+      ? h(
+          'p',
+          { class: 'small muted' },
+          t(
+            pluralOf(state.lang, queued) === 'one'
+              ? '{n} event waiting to upload'
+              : '{n} events waiting to upload',
+            { n: queued },
+          ),
+        )
       : null,
     capture?.message === undefined ? null : h('p', { class: 'note' }, capture.message),
     personalRow(),

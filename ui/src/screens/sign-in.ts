@@ -48,12 +48,19 @@ function tryAgain(): void {
   update({ paneError: '', error: '', paneTab: undefined });
 }
 
+/** A card in the pane's centred column, as every screen's cards are. */
+export function column(card: ComponentChild): ComponentChild {
+  return h('div', { class: 'screen' }, card);
+}
+
 /** The pane could not open, or the sign-in's enrol failed: the sign-in stays the way in. */
 export function paneErrorCard(): ComponentChild {
-  return h(
-    'section',
-    { class: 'card pane-error' },
-    errorBlock(state.paneError, t('The console could not open.')),
-    h('div', { class: 'row' }, button(t('Try again'), tryAgain, { kind: 'primary' })),
+  return column(
+    h(
+      'section',
+      { class: 'card pane-error' },
+      errorBlock(state.paneError, t('The console could not open.')),
+      h('div', { class: 'row' }, button(t('Try again'), tryAgain, { kind: 'primary' })),
+    ),
   );
 }

@@ -34,7 +34,9 @@ function dot(kind: Dot | undefined): ComponentChild {
   if (kind === undefined) {
     return null;
   }
-  return h('span', { class: `dot dot-${kind}`, 'aria-hidden': 'true' });
+  // The chip's green dot means recording: it carries the halo.
+  const live = kind === 'ok' ? ' live' : '';
+  return h('span', { class: `dot dot-${kind}${live}`, 'aria-hidden': 'true' });
 }
 
 function words(o: TabButton): ComponentChild {
