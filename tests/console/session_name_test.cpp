@@ -36,7 +36,7 @@ TEST(SessionName, EveryPageInsideTheAppNamesIt) {
     const Reply first = browser.get("/console");
     EXPECT_EQ(first.status, 200);
     EXPECT_TRUE(names(first, kMemberMark)) << first.body;
-    EXPECT_TRUE(names(browser.get("/console/work"), kMemberMark));
+    EXPECT_TRUE(names(browser.get("/console/inbox"), kMemberMark));
     EXPECT_TRUE(names(browser.get("/console"), kMemberMark));
 }
 
@@ -69,7 +69,7 @@ TEST(SessionName, OutsideTheAppNoPageNamesIt) {
     EXPECT_FALSE(names_any(browser.get("/console")));
     // Shown inside the app later, the same session is named there.
     in_app(browser);
-    EXPECT_TRUE(names(browser.get("/console/work"), kMemberMark));
+    EXPECT_TRUE(names(browser.get("/console/inbox"), kMemberMark));
 }
 
 TEST(SessionName, SignedOutPagesNameNothing) {

@@ -189,7 +189,7 @@ test('Settings: French redraws at once, and the next console page opens in Frenc
   assert.deepEqual((await calls('set_lang')).map((c) => c.args), [{ lang: 'fr' }]);
   await click('Paramètres de l’organisation');
   const shown = await until('the console page asked for', async () =>
-    (await calls('console_show')).map((c) => c.args.path).find((path) => path.startsWith('/settings')),
+    (await calls('console_show')).map((c) => c.args.path).find((path) => path?.startsWith('/settings')),
   );
   assert.equal(shown, '/settings?app_lang=fr');
   const pane = await w.pane();

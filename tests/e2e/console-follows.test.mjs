@@ -5,7 +5,7 @@ import assert from 'node:assert/strict';
 import { after, before, test } from 'node:test';
 import { signIn, startPlaces } from './lib/places.mjs';
 import { startPortal } from './lib/portal.mjs';
-import { until } from './lib/until.mjs';
+import { patience, until } from './lib/until.mjs';
 
 const PAPER = { dark: 'rgb(21, 11, 39)', light: 'rgb(251, 251, 250)' };
 
@@ -44,7 +44,7 @@ async function paneLook() {
 
 test('the sign-in in the pane shows without the console’s header, dark as the desktop', async () => {
   const pane = await w.pane();
-  await pane.waitForSelector('#email', { timeout: 30000 });
+  await pane.waitForSelector('#email', { timeout: patience(30000) });
   await until('the pane told dark', async () => (await paneLook()).scheme === 'dark');
   const look = await paneLook();
   assert.equal(look.header, 'none');
@@ -74,7 +74,8 @@ test('after the app turns French, the console’s next page is French', async ()
   // A page of the console's own, reached without the app's word in its address.
   await openInPane(pane, '/console/inbox');
   assert.equal((await paneLook()).lang, 'fr-CA');
-  assert.notEqual(await pane.title(), 'Needs you · Harlune');
+  // The page names the console's session in its title for a moment, then takes its own.
+  await until('the French title of the page', async () => (await pane.title()) === 'À traiter · Harlune');
   assert.equal((await paneLook()).header, 'none');
   await page.selectOption('#lang', 'en');
   await until('the window in English', () => page.evaluate(() => document.documentElement.lang === 'en'));
@@ -86,5 +87,5 @@ test('Ctrl+2 in the pane takes a member to their Work, their tasks', async () =>
   const pane = await w.pane();
   await pane.keyboard.press('Control+2');
   await pane.waitForURL(/\/console\/tasks$/);
-  assert.equal(await pane.title(), 'Tasks · Harlune');
+  await until('the tasks page’s own title', async () => (await pane.title()) === 'Tasks · Harlune');
 });

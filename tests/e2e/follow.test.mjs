@@ -16,9 +16,10 @@ test('signing out and in as another person in the pane: this computer leaves and
   await signIn(await w.pane(), 'owner@maple.test');
   await until('the console’s home beside the sidebar', async () => (await w.lit()) === 'home');
 
-  // In the pane, as a person would: the console's own sign-out, then the other account.
+  // In the pane, the console's own sign-out (its frame, with the link, shows in its own window
+  // only), then the other account.
   const pane = await w.pane();
-  await pane.click('a[href="/console/account/sign-out"]');
+  await pane.goto(`${w.console.base}/account/sign-out`, { waitUntil: 'commit' });
   await pane.waitForURL(/\/console\/login$/);
   await until('the signed-out page alone', () =>
     w.host.page.evaluate(() => document.querySelector('.sidebar') === null),
