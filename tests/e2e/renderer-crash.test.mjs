@@ -11,7 +11,7 @@ import { MAIN_PAGE_URL } from './lib/app.mjs';
 import { attachTestClient, call, waitForEvent } from './lib/channel.mjs';
 import { startConsole } from './lib/console.mjs';
 import { recordingOpener, startHostNamingConsole } from './lib/second-console.mjs';
-import { until } from './lib/until.mjs';
+import { patience, until } from './lib/until.mjs';
 
 // The dev and ci builds' built-in service address is http://127.0.0.1:47615/api.
 const CONSOLE_PORT = 47615;
@@ -100,10 +100,16 @@ test('the dashboard whose renderer ends loads again', async () => {
 test('the window’s page whose renderer ends loads again, and the bridge serves the new one', async () => {
   await crash(host.page);
   await until('the page’s end logged', () => logLines("the window's page stopped").length > 0);
+  // The first connection attached to the crashed page: it would hold the new document's renderer
+  // at its start, waiting for a page it no longer has.
+  await host.browser.close().catch(() => {});
   const again = await reconnect();
   const page = await until('the window’s page again', () => pages(again).find((p) => p.url() === MAIN_PAGE_URL));
   await until('the page drawn again', () =>
-    page.evaluate(() => !!document.querySelector('#app')?.childElementCount && !!window.qt).catch(() => false),
+    Promise.race([
+      page.evaluate(() => !!document.querySelector('#app')?.childElementCount && !!window.qt),
+      new Promise((resolve) => setTimeout(() => resolve(false), patience(5000))),
+    ]).catch(() => false),
   );
   await attachTestClient(page);
   assert.equal((await call(page, 'app_info')).ok, true);
